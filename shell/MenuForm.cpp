@@ -34,7 +34,7 @@ ui::FormSlot<MenuForm>& slot() {
 constexpr std::int64_t PointerOpeningHoldMs = 500;
 
 std::int64_t nowMs() {
-    platform::Clock* clock = engine::state().services.clock;
+    platform::Clock* clock = ui::Desktop::instance().clock();
     return clock ? clock->monotonicMs() : 0;
 }
 
@@ -66,7 +66,7 @@ MenuForm::MenuForm() : ui::Form("menuform") {
 
 void MenuForm::open(bool byPointer) {
     // A strip already on the screen keeps what opened it.
-    if (!loaded() || !Visible) m_pointedAt = byPointer && engine::state().services.clock ? nowMs() : -1;
+    if (!loaded() || !Visible) m_pointedAt = byPointer && ui::Desktop::instance().clock() ? nowMs() : -1;
     Show();
 }
 

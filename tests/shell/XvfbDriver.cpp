@@ -5,18 +5,11 @@
 // With "lan" as the second argument it goes from the main window into a LAN game as a joiner
 // instead, up to the network library's question where to search, which it answers with Cancel
 // (its settings name no Search, so run it where it has no network: unshare -n).
-#include "engine/GameOverSeam.h"
+#include "app/Program.h"
 #include "engine/State.h"
 #include "netplay/LanProviderWindow.h"
 #include "netplay/LanSelectPlay.h"
-#include "platform/inet/CurlHttpClient.h"
-#include "platform/seams/Random.h"
-#include "platform/sound/QtSoundPlayer.h"
 #include "platform/ui/Files.h"
-#include "platform/ui/LinePrompt.h"
-#include "platform/ui/qt/QtBinding.h"
-#include "platform/ui/qt/QtClock.h"
-#include "platform/ui/qt/QtDialogs.h"
 #include "shell/Login.h"
 #include "shell/MenuForm.h"
 #include "shell/PlayMore.h"
@@ -87,17 +80,8 @@ int main(int argc, char** argv) {
         ::setenv("TESSARINE_PROGRAM_DIR", folder.c_str(), 1);
     }
 
-    ui::qt::QtBinding binding;
-    ui::qt::QtDialogs dialogs;
-    ui::qt::QtClock clock;
-    platform::RealRandom random;
-    platform::sound::QtSoundPlayer sound;
-    platform::inet::CurlHttpClient http;
     NoExit exit;
-    engine::state().services = {&dialogs, &clock, &random, &sound, &http, &exit, nullptr};
-    engine::setGameOverDialog(&shell::playMoreDialog());
-    ui::qt::QtLinePrompt prompt;
-    ui::setLinePrompt(&prompt);
+    app::Program program(&exit);
     shell::startProgram();
 
     std::vector<std::function<void()>> steps = {

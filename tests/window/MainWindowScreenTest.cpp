@@ -75,7 +75,7 @@ TEST_F(MainWindowScreen, ABoxShownWhileAnotherProgramHasTheFocusOpensOverTheMain
         box = shownBox->geometry();
         shownBox->button(QMessageBox::Ok)->click();
     });
-    platform::ui::qt::QtDialogs dialogs;
+    platform::ui::qt::QtDialogs dialogs(binding);
     dialogs.msgBox("Your opponent has left the game.", platform::vbOKOnly, "Opponent Quit");
     EXPECT_EQ(over, shown);
     EXPECT_TRUE(box.intersects(shown->geometry())) << box.x() << "," << box.y();

@@ -5,16 +5,19 @@
 #include "platform/ui/Timer.h"
 
 #include <QHash>
-#include <QObject>
-#include <QPointer>
+#include <QMetaObject>
+
+#include <memory>
 
 class QAction;
+class QObject;
 class QTimer;
 class QWidget;
 
 namespace platform::ui::qt {
 
-class FormWidget;
+class FormWindow;
+class PressFilter;
 
 class QtBinding final : public ViewHost, public TimerHost {
 public:
@@ -43,20 +46,22 @@ public:
     // The action a menu item shows as (null when it has none).
     QAction* actionOf(Control& menuItem) const;
 
-private:
-    void keepAboveOwner(Form& form, QWidget& widget);
+    // The window a box, prompt or file picker opens over: the program's active window or, while
+    // another program has the focus, its main window when that is on the screen; null otherwise.
+    QWidget* boxOwner() const;
 
-    QHash<Form*, FormWidget*> m_forms;
+private:
+    FormWindow* windowOf(const Form* form) const { return form ? m_forms.value(form, nullptr) : nullptr; }
+    // Brings the form's window up to date, above its owner's when it has one.
+    void syncWindow(Form& form, FormWindow& window);
+
+    QHash<const Form*, FormWindow*> m_forms;
     QHash<Timer*, QTimer*> m_timers;
     bool m_collectPending = false;
     bool m_busyPointer = false;
     QMetaObject::Connection m_focusWatch;
     QMetaObject::Connection m_screenWatch;
-    QObject* m_pressFilter = nullptr;   // refuses presses on windows that refuse them now
+    std::unique_ptr<PressFilter> m_pressFilter;
 };
-
-// The window a box or prompt of the program opens over: the program's active window or, while
-// another program has the focus, its main window when that is on the screen; null otherwise.
-QWidget* boxOwner();
 
 } // namespace platform::ui::qt

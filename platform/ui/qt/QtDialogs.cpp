@@ -1,6 +1,7 @@
 #include "platform/ui/qt/QtDialogs.h"
 
 #include "platform/ui/qt/QtBinding.h"
+#include "platform/ui/qt/QtConvert.h"
 
 #include <QApplication>
 #include <QFileDialog>
@@ -10,18 +11,12 @@
 
 namespace platform::ui::qt {
 
-namespace {
-
-QString text(const std::string& s) { return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size())); }
-
-} // namespace
-
 int QtDialogs::msgBox(const std::string& prompt, int style, const std::string& title) {
-    QMessageBox box(boxOwner());
-    box.setWindowTitle(text(title));
+    QMessageBox box(m_binding.boxOwner());
+    box.setWindowTitle(qs(title));
     // Texts are the game's own or the players'; never markup.
     box.setTextFormat(Qt::PlainText);
-    box.setText(text(prompt));
+    box.setText(qs(prompt));
     switch (style & 0x70) {
     case vbCritical: box.setIcon(QMessageBox::Critical); break;
     case vbQuestion: box.setIcon(QMessageBox::Question); break;
@@ -49,43 +44,43 @@ int QtDialogs::msgBox(const std::string& prompt, int style, const std::string& t
 
 std::string QtDialogs::inputBox(const std::string& prompt, const std::string& title,
                                 const std::string& defaultText) {
-    QInputDialog dialog(boxOwner());
-    dialog.setWindowTitle(text(title));
-    QString label = text(prompt);
+    QInputDialog dialog(m_binding.boxOwner());
+    dialog.setWindowTitle(qs(title));
+    QString label = qs(prompt);
     // The label would take a prompt that looks like markup for markup: show it as written.
     if (Qt::mightBeRichText(label)) label = label.toHtmlEscaped().replace('\n', "<br>");
     dialog.setLabelText(label);
-    dialog.setTextValue(text(defaultText));
+    dialog.setTextValue(qs(defaultText));
     if (dialog.exec() != QDialog::Accepted) return {};
-    return dialog.textValue().toUtf8().toStdString();
+    return fromQs(dialog.textValue());
 }
 
 std::optional<std::string> QtLinePrompt::ask(const std::string& title, const std::string& prompt,
                                              const std::string& text_) {
-    QInputDialog dialog(boxOwner());
-    dialog.setWindowTitle(text(title));
-    dialog.setLabelText(text(prompt));
-    dialog.setTextValue(text(text_));
+    QInputDialog dialog(m_binding.boxOwner());
+    dialog.setWindowTitle(qs(title));
+    dialog.setLabelText(qs(prompt));
+    dialog.setTextValue(qs(text_));
     dialog.setInputMode(QInputDialog::TextInput);
     // Asked in the middle of a wait: the player types with the ordinary arrow.
     QApplication::setOverrideCursor(Qt::ArrowCursor);
     const bool accepted = dialog.exec() == QDialog::Accepted;
     QApplication::restoreOverrideCursor();
     if (!accepted) return std::nullopt;
-    return dialog.textValue().toUtf8().toStdString();
+    return fromQs(dialog.textValue());
 }
 
 std::optional<std::string> QtFilePicker::openFile(const std::string& title, const std::string& filter,
                                                   const std::string& initialFolder) {
     // "Text (*.ext)|*.ext|..." pairs become Qt's "Text (*.ext);;..." lines.
-    const QStringList parts = text(filter).split('|');
+    const QStringList parts = qs(filter).split('|');
     QStringList lines;
     for (int i = 0; i + 1 < parts.size(); i += 2)
         lines << parts[i] + " (" + QString(parts[i + 1]).replace(';', ' ') + ")";
-    const QString chosen = QFileDialog::getOpenFileName(boxOwner(), text(title),
-                                                        text(initialFolder), lines.join(";;"));
+    const QString chosen = QFileDialog::getOpenFileName(m_binding.boxOwner(), qs(title),
+                                                        qs(initialFolder), lines.join(";;"));
     if (chosen.isEmpty()) return std::nullopt;
-    return chosen.toUtf8().toStdString();
+    return fromQs(chosen);
 }
 
 } // namespace platform::ui::qt

@@ -6,25 +6,40 @@
 
 namespace platform::ui::qt {
 
+class QtBinding;
+
+// Each opens over the window the binding names when it is asked (QtBinding::boxOwner).
 class QtDialogs final : public platform::Dialogs {
 public:
+    explicit QtDialogs(const QtBinding& binding) : m_binding(binding) {}
     int msgBox(const std::string& prompt, int style, const std::string& title) override;
     std::string inputBox(const std::string& prompt, const std::string& title,
                          const std::string& defaultText) override;
+
+private:
+    const QtBinding& m_binding;
 };
 
 // The real one-line question: a small modal box with the edit box, OK and Cancel.
 class QtLinePrompt final : public platform::ui::LinePrompt {
 public:
+    explicit QtLinePrompt(const QtBinding& binding) : m_binding(binding) {}
     std::optional<std::string> ask(const std::string& title, const std::string& prompt,
                                    const std::string& text) override;
+
+private:
+    const QtBinding& m_binding;
 };
 
 // The real file-open dialog of the common dialog control.
 class QtFilePicker final : public platform::ui::FilePicker {
 public:
+    explicit QtFilePicker(const QtBinding& binding) : m_binding(binding) {}
     std::optional<std::string> openFile(const std::string& title, const std::string& filter,
                                         const std::string& initialFolder) override;
+
+private:
+    const QtBinding& m_binding;
 };
 
 } // namespace platform::ui::qt

@@ -266,7 +266,7 @@ TEST_F(QtBinding, WindowThatShowsItselfOnDeactivationWinsOnceAndSettles) {
 }
 
 TEST_F(QtDialogs, QuestionBoxShowsTextAndReturnsThePressedButton) {
-    ui::qt::QtDialogs dialogs;
+    ui::qt::QtDialogs dialogs(binding);
     QString seenText, seenTitle;
     int buttons = 0;
     QTimer::singleShot(0, [&] {
@@ -285,7 +285,7 @@ TEST_F(QtDialogs, QuestionBoxShowsTextAndReturnsThePressedButton) {
 }
 
 TEST_F(QtDialogs, InputBoxReturnsTypedTextAndCancelGivesEmpty) {
-    ui::qt::QtDialogs dialogs;
+    ui::qt::QtDialogs dialogs(binding);
     QTimer::singleShot(0, [] {
         auto* dialog = qobject_cast<QInputDialog*>(QApplication::activeModalWidget());
         ASSERT_NE(dialog, nullptr);
@@ -302,7 +302,7 @@ TEST_F(QtDialogs, InputBoxReturnsTypedTextAndCancelGivesEmpty) {
 }
 
 TEST_F(QtDialogs, ALinePromptTellsAnEmptyAnswerFromCancelAndShowsTheArrowOverTheHourglass) {
-    ui::qt::QtLinePrompt prompt;
+    ui::qt::QtLinePrompt prompt(binding);
     ui::Screen().MousePointer = ui::vbHourglass;
     ASSERT_NE(QApplication::overrideCursor(), nullptr);
     EXPECT_EQ(QApplication::overrideCursor()->shape(), Qt::WaitCursor);
