@@ -19,6 +19,7 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 
 namespace shell {
 
@@ -29,13 +30,10 @@ ui::FormSlot<MenuForm>& slot() {
     return s;
 }
 
-// How long presses on a strip the pointer opened run nothing: the click meant for the Menu
-// button arrives within it, a deliberate choice on the strip comes later.
-constexpr std::int64_t PointerOpeningHoldMs = 500;
-
-std::int64_t nowMs() {
+std::optional<std::int64_t> nowMs() {
     platform::Clock* clock = ui::Desktop::instance().clock();
-    return clock ? clock->monotonicMs() : 0;
+    if (!clock) return std::nullopt;
+    return clock->monotonicMs();
 }
 
 // Index 1..23; the even spacers and 18, 19 and 22 carry no command.
@@ -61,17 +59,39 @@ MenuForm* menuformIfLoaded() {
 MenuForm::MenuForm() : ui::Form("menuform") {
     layout();
     wire();
-    refusesPresses = [this] { return m_pointedAt >= 0 && nowMs() - m_pointedAt < PointerOpeningHoldMs; };
+    pointerFilter = [this](const ui::PointerEvent& e) {
+        const auto now = nowMs();
+        return now && m_clickCatch.pointer(e, *now, ui::Desktop::instance().doubleClickMs());
+    };
 }
 
 void MenuForm::open(bool byPointer) {
     // A strip already on the screen keeps what opened it.
-    if (!loaded() || !Visible) m_pointedAt = byPointer && ui::Desktop::instance().clock() ? nowMs() : -1;
+    if (!loaded() || !Visible) {
+        const auto now = nowMs();
+        window::MainWindow* m = window::mainIfLoaded();
+        if (byPointer && now && m) {
+            const ui::Rect client = m->screenPlace();
+            const ui::Rect button = m->placeOf(m->MenuButton);
+            m_clickCatch.pointerOpened(*now, {client.left + button.left, client.top + button.top, button.width, button.height});
+        } else {
+            m_clickCatch.clickOpened();
+        }
+    }
     Show();
+}
+
+bool MenuForm::takeMenuButtonClick() {
+    const auto now = nowMs();
+    return now && m_clickCatch.menuButtonClicked(*now);
 }
 
 void MenuForm::layout() {
     BorderStyle = ui::vbFixedSingle;
+    // Nothing to minimise or maximise: the strip lies over the game window's top edge, as wide
+    // as it, and a double click on its title bar must not blow it up over the game.
+    MinButton = false;
+    MaxButton = false;
     Height = 1000;
     // The image list, one picture per command in toolbar order; a missing file leaves a button
     // with its text only.
@@ -239,6 +259,10 @@ void installShellHooks() {
     };
     hooks.showMenu = [] { menuform().open(false); };
     hooks.pointMenu = [] { menuform().open(true); };
+    hooks.menuClickMeant = [] {
+        MenuForm* strip = menuformIfLoaded();
+        return strip && strip->takeMenuButtonClick();
+    };
     hooks.hideAndUnloadMenu = [] {
         if (MenuForm* strip = menuformIfLoaded()) {
             strip->Hide();

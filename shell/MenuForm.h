@@ -5,8 +5,8 @@
 #include "platform/ui/Form.h"
 #include "platform/ui/FormSlot.h"
 #include "platform/ui/Menus.h"
+#include "shell/MenuClickCatch.h"
 
-#include <cstdint>
 
 namespace shell {
 
@@ -63,8 +63,11 @@ public:
     void ToggleFullScreen();
 
     // Shows the strip. Opened by the pointer merely passing over the Menu button, it lies under
-    // the click the player meant for that button: for a moment its presses run nothing.
+    // the click the player meant for that button, which then runs nothing.
     void open(bool byPointer);
+    // A click reached the Menu button itself while the strip is open: true when it is the click
+    // the player meant for the button when pointing at it opened the strip.
+    bool takeMenuButtonClick();
 
 private:
     void layout();
@@ -73,8 +76,7 @@ private:
     // Where the strip stood once shown on the screen: only a move of the player's own drags the
     // game window along.
     bool m_shown = false;
-    // When the pointer opened the strip (program clock, ms); -1 when a click did.
-    std::int64_t m_pointedAt = -1;
+    MenuClickCatch m_clickCatch;
     int m_shownLeft = 0;
     int m_shownTop = 0;
 };

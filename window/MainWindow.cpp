@@ -308,6 +308,8 @@ void MainWindow::MinButton_Click() {
 void MainWindow::MenuButton_Click() {
     ShellHooks& hooks = shellHooks();
     if (hooks.menuVisible && hooks.menuVisible()) {
+        // Pointing at the button opened the strip before this click came: it stays open.
+        if (hooks.menuClickMeant && hooks.menuClickMeant()) return;
         if (hooks.hideAndUnloadMenu) hooks.hideAndUnloadMenu();
     } else if (hooks.showMenu) {
         hooks.showMenu();

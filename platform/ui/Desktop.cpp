@@ -105,6 +105,7 @@ void Desktop::reset() {
     m_screenHeight = 768 * 15;
     m_workArea = {0, 0, m_screenWidth, m_screenHeight};
     m_frame = {};
+    m_doubleClickMs = 500;
     Screen().MousePointer.setQuietly(vbDefault);
 }
 

@@ -56,6 +56,10 @@ public:
     void setClock(platform::Clock* clock) { m_clock = clock; }
     platform::Clock* clock() const { return m_clock; }
 
+    // The longest time between the two presses of a double click, as the desktop is set.
+    int doubleClickMs() const { return m_doubleClickMs; }
+    void setDoubleClickMs(int ms) { m_doubleClickMs = ms; }
+
     // Screen size in twips (15 a pixel). 1024 x 768 pixels until the binding tells.
     int screenWidth() const { return m_screenWidth; }
     int screenHeight() const { return m_screenHeight; }
@@ -112,6 +116,7 @@ private:
     int m_screenHeight = 768 * 15;
     Rect m_workArea{0, 0, 1024 * 15, 768 * 15};
     Margins m_frame;
+    int m_doubleClickMs = 500;
     int m_depth = 0;
     Form* m_active = nullptr;
     Form* m_front = nullptr;

@@ -2,6 +2,7 @@
 
 #include "platform/ui/Desktop.h"
 
+#include <utility>
 #include <vector>
 
 namespace platform::ui {
@@ -135,6 +136,7 @@ bool Form::unloadNow(int unloadMode) {
 }
 
 void Form::changed() {
+    takeOwnedAlong();
     if (!m_hasWindow) return;
     if (ViewHost* view = Desktop::instance().viewHost()) view->formChanged(*this);
 }
@@ -145,8 +147,40 @@ void Form::resizedByUser(int widthTwips, int heightTwips) {
     Desktop::instance().dispatch([this] { Form_Resize(); });
 }
 
+bool Form::offersState(int windowState) const {
+    if (windowState == vbNormal || BorderStyle == vbBSNone) return true;
+    if (BorderStyle == vbFixedDialog) return false;
+    return windowState == vbMinimized ? MinButton.get() : MaxButton.get();
+}
+
 void Form::stateChangedByUser(int windowState) {
     WindowState.setQuietly(windowState);
+    const bool withOwner = windowState == vbMinimized && m_owner && m_owner->WindowState == vbMinimized;
+    if (!offersState(windowState) && !withOwner) {
+        // Back as the program had it: a dialog minimised alone would leave its question unseen,
+        // maximised it would cover the window it belongs to.
+        WindowState = vbNormal;
+        return;
+    }
+    takeOwnedAlong();
+}
+
+void Form::takeOwnedAlong() {
+    if (WindowState == m_seenState) return;
+    const int was = std::exchange(m_seenState, WindowState.get());
+    // Done by the program itself, so that it works under any window manager: one that minimises
+    // a dialog alone, or none that minimises it at all.
+    const std::vector<Form*> forms = Desktop::instance().forms();
+    for (Form* owned : forms) {
+        if (owned->owner() != this || !owned->Visible || owned->offersState(vbMinimized)) continue;
+        if (WindowState == vbMinimized) {
+            if (owned->WindowState != vbMinimized) owned->WindowState = vbMinimized;
+        } else if (was == vbMinimized) {
+            if (owned->WindowState != vbNormal) owned->WindowState = vbNormal;
+            // Back in front of its owner, as it was, whoever restored it first.
+            owned->Show();
+        }
+    }
 }
 
 Rect Form::placeOf(const Control& control) const {

@@ -19,6 +19,14 @@ enum FormWindowStates : int { vbNormal = 0, vbMinimized = 1, vbMaximized = 2 };
 enum UnloadModes : int { vbFormControlMenu = 0, vbFormCode = 1, vbAppWindows = 2, vbAppTaskManager = 3 };
 enum BorderStyles : int { vbBSNone = 0, vbFixedSingle = 1, vbSizable = 2, vbFixedDialog = 3 };
 
+// The mouse on a window as the screen reports it, before anything in the window hears of it.
+struct PointerEvent {
+    enum Type { Press, Release, Move, Leave };   // Leave: the pointer left the window
+    Type type = Press;
+    int screenX = 0;   // twips of the screen
+    int screenY = 0;
+};
+
 class Form : public Notifiable {
 public:
     explicit Form(std::string name);
@@ -36,6 +44,12 @@ public:
     Property<int> Height{this, 3600};
     Property<int> WindowState{this, vbNormal};
     Property<int> BorderStyle{this, vbSizable};
+    // Whether a single-line fixed or sizable frame offers minimise and maximise (a dialog frame
+    // offers neither). A window that cannot be maximised keeps the size the program gives it.
+    Property<bool> MinButton{this, true};
+    Property<bool> MaxButton{this, true};
+    // True when the window's frame offers the state (normal always).
+    bool offersState(int windowState) const;
     Property<bool> Visible{this, false};
     // Where the client area lies on the screen now: a maximised window fills the work area.
     Rect screenPlace() const;
@@ -67,9 +81,11 @@ public:
     virtual void Form_Unload(int& Cancel) { (void)Cancel; }
     // A drop on the window itself, outside every control; none by default.
     std::function<void(Control& Source, float X, float Y)> onDragDrop;
-    // While this answers yes, a press of the mouse anywhere on the window, and the release that
-    // ends it, reach nothing in it: no control, menu or toolbar runs, and the window stays.
-    std::function<bool()> refusesPresses;
+    // Sees every press, release and motion of the mouse on the window, and the pointer leaving
+    // it, before any control, menu or toolbar does. A press it answers yes to reaches nothing in
+    // the window, nor does the release that ends it or the double click it makes: no control,
+    // menu or toolbar runs, and the window stays. Its answer to anything else is not asked.
+    std::function<bool(const PointerEvent&)> pointerFilter;
 
     // Controls, bottom first: a later one lies over an earlier one. In a tabbed container, page
     // says which of its pages the control lies on.
@@ -87,7 +103,9 @@ public:
     void changed() override;
     // The screen reports the size the user gave the window (runs Form_Resize).
     void resizedByUser(int widthTwips, int heightTwips);
-    // The screen reports a new window state (minimised from the task bar, for instance).
+    // The screen reports a new window state (minimised from the task bar, for instance). A state
+    // the frame does not offer, which some window managers apply all the same, is undone; only a
+    // minimise that comes with the owner's stays.
     void stateChangedByUser(int windowState);
 
     // Set by the default instance: hands the unloaded object back for destruction.
@@ -96,6 +114,8 @@ public:
 private:
     bool unloadNow(int unloadMode);
     void keepOnScreen();
+    // The owned windows that cannot minimise on their own go down and come back with this one.
+    void takeOwnedAlong();
 
     std::string m_name;
     std::vector<Control*> m_controls;
@@ -105,6 +125,7 @@ private:
     bool m_unloading = false;
     bool m_hasWindow = false;
     Form* m_owner = nullptr;
+    int m_seenState = vbNormal;
 };
 
 } // namespace platform::ui

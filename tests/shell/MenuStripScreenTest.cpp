@@ -11,7 +11,9 @@
 #include <QMenuBar>
 #include <QMouseEvent>
 #include <QScreen>
+#include <QStyleHints>
 #include <QToolBar>
+#include <QToolButton>
 #include <QWidget>
 #include <QWindow>
 
@@ -31,6 +33,7 @@ void settle() {
 
 // The mouse as the window system delivers it: to the window under the pointer, at a screen point.
 void mouse(QWidget* window, QEvent::Type type, QPoint screenAt) {
+    ASSERT_NE(window, nullptr) << "no such window on the screen";
     QWindow* handle = window->windowHandle();
     ASSERT_NE(handle, nullptr);
     const Qt::MouseButton button = type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton;
@@ -45,7 +48,23 @@ void click(QWidget* window, QPoint screenAt) {
     settle();
 }
 
-enum class Under { Toolbar, MenuBar };
+// The second click of a double click: its press, the double-click event, its release.
+void secondClickOfDouble(QWidget* window, QPoint screenAt) {
+    mouse(window, QEvent::MouseButtonPress, screenAt);
+    mouse(window, QEvent::MouseButtonDblClick, screenAt);
+    mouse(window, QEvent::MouseButtonRelease, screenAt);
+    settle();
+}
+
+// The pointer leaves a window; the offscreen platform reports none of its own.
+void leave(QWidget* window) {
+    ASSERT_NE(window, nullptr) << "no such window on the screen";
+    QEvent e(QEvent::Leave);
+    QApplication::sendEvent(window->windowHandle(), &e);
+    settle();
+}
+
+enum class Under { Toolbar, MenuBar, ToolbarSettings };
 
 struct StripOnScreen {
     ShellScene scene;
@@ -72,25 +91,55 @@ struct StripOnScreen {
     }
     void clickMenu() { click(mainWindow(), menuButton()); }
 
-    // Where on the screen the strip's "Play Computer" button, or its "Settings" menu, lies.
-    QPoint commandOf(Under under) {
+    // Where on the screen the Menu button lies.
+    QRect menuArea() {
+        QWidget* button = binding.widgetOf(window::main().MenuButton);
+        return QRect(button->mapToGlobal(QPoint(0, 0)), button->size());
+    }
+    // Where on the screen the strip's "Play Computer" button, its "Settings" menu or its
+    // "Settings" button lies.
+    QRect commandArea(Under under) {
         shell::MenuForm& strip = shell::menuform();
         QWidget* window = binding.widgetOf(strip);
-        if (under == Under::Toolbar) {
+        if (under != Under::MenuBar) {
             auto* bar = static_cast<QToolBar*>(binding.widgetOf(strip.Toolbar1));
+            const QString text = under == Under::Toolbar ? "Play Computer" : "Settings";
             for (QAction* action : bar->actions())
-                if (action->text() == "Play Computer") {
+                if (action->text() == text) {
                     QWidget* button = bar->widgetForAction(action);
-                    return button->mapToGlobal(button->rect().center());
+                    return QRect(button->mapToGlobal(QPoint(0, 0)), button->size());
                 }
         } else if (auto* menus = window->findChild<QMenuBar*>()) {
-            return menus->mapToGlobal(menus->actionGeometry(binding.actionOf(strip.mnusettings)).center());
+            const QRect item = menus->actionGeometry(binding.actionOf(strip.mnusettings));
+            return QRect(menus->mapToGlobal(item.topLeft()), item.size());
         }
         ADD_FAILURE() << "no such command on the strip";
         return {};
     }
+    QPoint commandOf(Under under) { return commandArea(under).center(); }
+    // A point of the command that lies over the Menu button.
+    QPoint commandOverMenu(Under under) {
+        const QRect both = commandArea(under) & menuArea();
+        EXPECT_FALSE(both.isEmpty()) << "the command lies beside the Menu button";
+        return both.center();
+    }
     bool commandRan(Under under) {
         return under == Under::Toolbar ? engine::state().ComputerGame == 1 : shell::settingsIfLoaded() != nullptr;
+    }
+    QWidget* strip() {
+        shell::MenuForm* form = shell::menuformIfLoaded();
+        return form ? binding.widgetOf(*form) : nullptr;
+    }
+    // The strip as the pointer left it: open, nothing pressed, nothing dropped down.
+    void expectUntouched(const std::string& row) {
+        shell::MenuForm* form = shell::menuformIfLoaded();
+        ASSERT_NE(form, nullptr) << row;
+        EXPECT_TRUE(form->Visible) << row;
+        EXPECT_EQ(engine::state().ComputerGame, 0) << row;
+        EXPECT_EQ(shell::settingsIfLoaded(), nullptr) << row;
+        EXPECT_EQ(QApplication::activePopupWidget(), nullptr) << row << ": a menu dropped down";
+        for (QToolButton* button : strip()->findChildren<QToolButton*>()) EXPECT_FALSE(button->isDown()) << row;
+        EXPECT_EQ(shown(), (std::set<QWidget*>{mainWindow(), strip()})) << row;
     }
     // The windows the player sees.
     std::set<QWidget*> shown() {
@@ -194,4 +243,148 @@ TEST(MenuStripScreen, TheStripOpensWholeOnTheScreenWhateverWindowWasMovedBefore)
         closeStrip();
         EXPECT_EQ(screen.mainWindow()->geometry(), game) << row << ": the game window stays where it was";
     }
+}
+
+TEST(MenuStripScreen, TheClickMeantForMenuRunsNothingAtAnyPaceAndOnlyThatClickIsTaken) {
+    testing_support::qtApp();
+    const int doubleClickMs = QGuiApplication::styleHints()->mouseDoubleClickInterval();
+    ASSERT_LT(doubleClickMs, 500);
+    for (const Under under : {Under::Toolbar, Under::MenuBar}) {
+        const std::string item = under == Under::Toolbar ? "Play Computer" : "Settings";
+        // The strip opens as the pointer comes onto Menu at a point of the command; t(ms) is the
+        // program clock that long after the opening.
+        const auto opened = [&](StripOnScreen& screen, QPoint at) {
+            mouse(screen.mainWindow(), QEvent::MouseMove, at);
+            settle();
+            const std::int64_t start = screen.scene.doubles.clock.ms;
+            return [&screen, start](int ms) { screen.scene.doubles.clock.ms = start + ms; };
+        };
+        {
+            // A glide from the button's right edge, a motion every 50 ms for 0.45 s, and the
+            // click 0.15 s after the pointer stopped.
+            StripOnScreen screen(false);
+            const QRect menu = screen.menuArea();
+            const QPoint edge(menu.right(), menu.center().y());
+            const auto t = opened(screen, edge);
+            ASSERT_NE(screen.strip(), nullptr);
+            const QPoint target = screen.commandOverMenu(under);
+            for (int step = 1; step <= 9; ++step) {
+                t(step * 50);
+                const QPoint at = edge + (target - edge) * step / 9;
+                ASSERT_TRUE(menu.contains(at));
+                mouse(screen.strip(), QEvent::MouseMove, at);
+            }
+            t(600);
+            click(screen.strip(), target);
+            screen.expectUntouched(item + ", glide then click");
+            // A second click a little later is the player's choice.
+            t(1200);
+            click(screen.strip(), target);
+            EXPECT_TRUE(screen.commandRan(under)) << item << ", second click";
+        }
+        for (const int ms : {700, 1200}) {
+            StripOnScreen screen(false);
+            const auto t = opened(screen, screen.menuButton());
+            ASSERT_NE(screen.strip(), nullptr);
+            const QPoint target = screen.commandOverMenu(under);
+            t(ms);
+            click(screen.strip(), target);
+            screen.expectUntouched(item + ", a click " + std::to_string(ms) + " ms after pointing");
+        }
+        {
+            // A double click: its first press at 0.35 s, the second press and the double click
+            // at 0.6 s; then a click at 0.8 s, after the double-click time, runs.
+            StripOnScreen screen(false);
+            const auto t = opened(screen, screen.menuButton());
+            ASSERT_NE(screen.strip(), nullptr);
+            const QPoint target = screen.commandOverMenu(under);
+            t(350);
+            click(screen.strip(), target);
+            t(600);
+            secondClickOfDouble(screen.strip(), target);
+            screen.expectUntouched(item + ", double click");
+            t(600 + doubleClickMs + 1);
+            click(screen.strip(), target);
+            EXPECT_TRUE(screen.commandRan(under)) << item << ", the click after the double click";
+        }
+        {
+            // A swallowed click at 0.2 s, and the retry at 0.8 s.
+            StripOnScreen screen(false);
+            const auto t = opened(screen, screen.menuButton());
+            ASSERT_NE(screen.strip(), nullptr);
+            const QPoint target = screen.commandOverMenu(under);
+            t(200);
+            click(screen.strip(), target);
+            screen.expectUntouched(item + ", swallowed");
+            t(800);
+            click(screen.strip(), target);
+            EXPECT_TRUE(screen.commandRan(under)) << item << ", retry";
+        }
+        {
+            // The pointer leaves the Menu button and comes back: the next click is a choice.
+            StripOnScreen screen(false);
+            const auto t = opened(screen, screen.menuButton());
+            ASSERT_NE(screen.strip(), nullptr);
+            const QPoint target = screen.commandOverMenu(under);
+            t(300);
+            leave(screen.strip());
+            t(500);
+            mouse(screen.strip(), QEvent::MouseMove, target);
+            t(700);
+            click(screen.strip(), target);
+            EXPECT_TRUE(screen.commandRan(under)) << item << ", after leaving";
+        }
+        {
+            // Too long after the opening to be meant for Menu.
+            StripOnScreen screen(false);
+            const auto t = opened(screen, screen.menuButton());
+            ASSERT_NE(screen.strip(), nullptr);
+            const QPoint target = screen.commandOverMenu(under);
+            t(1600);
+            click(screen.strip(), target);
+            EXPECT_TRUE(screen.commandRan(under)) << item << ", at 1.6 s";
+        }
+    }
+    {
+        // A click beside the Menu button, once the first half second is over, is a choice.
+        StripOnScreen screen(false);
+        screen.pointAtMenu();
+        ASSERT_NE(screen.strip(), nullptr);
+        const QPoint beside = screen.commandOf(Under::ToolbarSettings);
+        ASSERT_FALSE(screen.menuArea().contains(beside));
+        screen.scene.doubles.clock.ms += 600;
+        click(screen.strip(), beside);
+        EXPECT_NE(shell::settingsIfLoaded(), nullptr) << "a click beside Menu at 0.6 s";
+    }
+    {
+        // The click reaches the Menu button itself before the strip comes up: it stays open.
+        StripOnScreen screen(false);
+        ASSERT_TRUE(window::main().MenuButton.Enabled);
+        const QPoint menu = screen.menuButton();
+        mouse(screen.mainWindow(), QEvent::MouseMove, menu);
+        mouse(screen.mainWindow(), QEvent::MouseButtonPress, menu);
+        mouse(screen.mainWindow(), QEvent::MouseButtonRelease, menu);
+        settle();
+        screen.expectUntouched("a click on Menu right behind the pointer");
+    }
+}
+
+TEST(MenuStripScreen, TheStripOffersNeitherMinimiseNorMaximiseAndKeepsItsSize) {
+    testing_support::qtApp();
+    StripOnScreen screen(false);
+    screen.clickMenu();
+    QWidget* strip = screen.strip();
+    ASSERT_NE(strip, nullptr);
+    const Qt::WindowFlags flags = strip->windowHandle()->flags();
+    EXPECT_FALSE(flags & Qt::WindowMinimizeButtonHint);
+    EXPECT_FALSE(flags & Qt::WindowMaximizeButtonHint);
+    const QRect place = strip->geometry();
+    EXPECT_EQ(strip->minimumSize(), place.size());
+    EXPECT_EQ(strip->maximumSize(), place.size());
+    // A window manager that maximises it all the same (a double click on its title bar): back.
+    strip->showMaximized();
+    settle();
+    ASSERT_EQ(screen.strip(), strip);
+    EXPECT_FALSE(strip->isMaximized());
+    EXPECT_EQ(strip->geometry(), place);
 }

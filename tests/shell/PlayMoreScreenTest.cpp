@@ -165,3 +165,56 @@ TEST(GameOverDialogScreen, AfterAComputerGameTheDialogHasOnlyCloseKeepsItsSizeAn
     w.Unload();
     settle();
 }
+
+TEST(GameOverDialogScreen, TheGameMinimisesAndComesBackWithItsDialogWhileTheDialogAloneStays) {
+    testing_support::qtApp();
+    testing_support::GameScene scene;
+    platform::ui::qt::QtBinding binding;
+    platform::ui::Desktop::instance().setTimerHost(&scene.timers);
+    engine::setGameOverDialog(&shell::playMoreDialog());
+    writeDecodableTiles(scene);
+    window::MainWindow& w = scene.main();
+    w.Show();
+    scene.startComputerGame("dkkkkkkk");
+    shell::PlayMore* dialog = completeWord(w);
+    ASSERT_NE(dialog, nullptr);
+    QWidget* game = binding.widgetOf(w);
+    QWidget* shown = binding.widgetOf(*dialog);
+    const QRect place = shown->geometry();
+
+    // By the game's own minimise button, and as a window manager or the task bar would.
+    for (const bool byButton : {true, false}) {
+        const char* row = byButton ? "the game's button" : "the window manager";
+        if (byButton) w.MinButton.click();
+        else game->showMinimized();
+        settle();
+        ASSERT_TRUE(game->isMinimized()) << row;
+        EXPECT_TRUE(shown->isMinimized()) << row << ": the dialog stayed on the screen";
+        settle();
+        EXPECT_TRUE(shown->isMinimized()) << row << ": the dialog came back on its own";
+        EXPECT_TRUE(game->isMinimized()) << row << ": the dialog brought the game back";
+
+        game->showNormal();
+        settle();
+        EXPECT_FALSE(game->isMinimized()) << row;
+        EXPECT_FALSE(shown->isMinimized()) << row;
+        EXPECT_TRUE(shown->isVisible()) << row;
+        EXPECT_EQ(QApplication::activeWindow(), shown) << row;
+        EXPECT_EQ(shown->windowHandle()->transientParent(), game->windowHandle()) << row;
+        EXPECT_EQ(shown->geometry(), place) << row;
+    }
+
+    // The dialog alone, minimised or maximised by a window manager, comes back as it was.
+    for (const bool minimise : {true, false}) {
+        if (minimise) shown->showMinimized();
+        else shown->showMaximized();
+        settle();
+        EXPECT_FALSE(shown->isMinimized() || shown->isMaximized()) << (minimise ? "minimised" : "maximised");
+        EXPECT_FALSE(game->isMinimized());
+        EXPECT_EQ(shown->geometry(), place);
+    }
+    EXPECT_EQ(shell::playmoreIfLoaded(), dialog);
+    dialog->Command2.click();
+    w.Unload();
+    settle();
+}

@@ -31,7 +31,9 @@ protected:
         engine::state().AppVersion = "1.1";
         w.Show();
     }
-    ~MainWindowScreen() override { w.Unload(); }
+    ~MainWindowScreen() override {
+        if (window::MainWindow* shown = window::mainIfLoaded()) shown->Unload();
+    }
 
     // The application comes first: the binding needs it.
     bool m_app = (testing_support::qtApp(), true);
@@ -80,4 +82,32 @@ TEST_F(MainWindowScreen, ABoxShownWhileAnotherProgramHasTheFocusOpensOverTheMain
     EXPECT_EQ(over, shown);
     EXPECT_TRUE(box.intersects(shown->geometry())) << box.x() << "," << box.y();
     EXPECT_FALSE(box.contains(centre));
+}
+
+TEST_F(MainWindowScreen, ABoxShownAfterTheMainWindowWentOpensWithoutIt) {
+    // Change User: the main window unloads and is destroyed while the program runs on.
+    w.Unload();
+    platform::ui::Desktop::instance().collect();
+    EXPECT_EQ(platform::ui::Desktop::instance().mainForm(), nullptr);
+    // Another program's window has the focus, so no window of ours is active either.
+    QWindow other;
+    other.setGeometry(0, 0, 200, 150);
+    other.show();
+    other.requestActivate();
+    for (int i = 0; i < 10; ++i) QApplication::processEvents();
+    ASSERT_EQ(QApplication::activeWindow(), nullptr);
+
+    bool opened = false;
+    QWidget* over = nullptr;
+    QTimer::singleShot(0, [&] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        ASSERT_NE(box, nullptr);
+        opened = true;
+        over = box->parentWidget();
+        box->button(QMessageBox::Ok)->click();
+    });
+    platform::ui::qt::QtDialogs dialogs(binding);
+    dialogs.msgBox("Your opponent has left the game.", platform::vbOKOnly, "Opponent Quit");
+    EXPECT_TRUE(opened);
+    EXPECT_EQ(over, nullptr);
 }

@@ -17,6 +17,20 @@ namespace platform::ui::qt {
 
 namespace {
 
+// The frame the window manager puts around the window, from the form's border style.
+Qt::WindowFlags flagsFor(const Form& form) {
+    if (form.BorderStyle == vbBSNone) return Qt::Window | Qt::FramelessWindowHint;
+    if (form.BorderStyle == vbSizable) return Qt::Window;
+    // A fixed frame: a title bar, the window menu and close, and minimise and maximise only where
+    // the window takes them (a dialog minimised would take the window it belongs to along,
+    // maximised it would cover it).
+    Qt::WindowFlags flags = Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                            Qt::WindowCloseButtonHint;
+    if (form.offersState(vbMinimized)) flags |= Qt::WindowMinimizeButtonHint;
+    if (form.offersState(vbMaximized)) flags |= Qt::WindowMaximizeButtonHint;
+    return flags;
+}
+
 // What the pointer carries while a control is dragged: the control's picture, or an outline.
 class DragIcon final : public QWidget {
 public:
@@ -81,15 +95,17 @@ QAction* FormWindow::actionOf(const Control& control) const {
 
 void FormWindow::syncWindow() {
     if (!m_form) return;
-    const int border = m_form->BorderStyle;
-    if (border != m_border) {
-        m_border = border;
-        Qt::WindowFlags flags = Qt::Window;
-        if (border == vbBSNone) flags |= Qt::FramelessWindowHint;
-        // A dialog has a title bar and a close button only: minimised it would take the window it
-        // belongs to along, maximised it would cover it.
-        else if (border == vbFixedDialog)
-            flags |= Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
+    if (m_inStateChange) {
+        // The window's state is changing under the window system's hands: what the program wants
+        // of the window is applied once that change is over.
+        QTimer::singleShot(0, this, [this] { syncWindow(); });
+        return;
+    }
+    // Given again only when they change: new flags take the window off the screen.
+    const Qt::WindowFlags flags = flagsFor(*m_form);
+    if (!m_flagsGiven || flags != m_flags) {
+        m_flags = flags;
+        m_flagsGiven = true;
         setWindowFlags(flags);
     }
     setWindowTitle(qs(m_form->Caption));
@@ -103,8 +119,8 @@ void FormWindow::syncWindow() {
     }
     if (state == vbNormal) {
         const QRect wanted = modelGeometry();
-        // A dialog keeps the size the program gives it; the player cannot drag it larger.
-        const bool fixed = m_border == vbFixedDialog;
+        // A window that cannot be maximised keeps the size the program gives it.
+        const bool fixed = !m_form->offersState(vbMaximized);
         if (fixed && (minimumSize() != wanted.size() || maximumSize() != wanted.size())) {
             m_settingGeometry = true;
             setFixedSize(wanted.size());
@@ -237,17 +253,12 @@ void FormWindow::changeEvent(QEvent* e) {
     if (e->type() == QEvent::ActivationChange) noteFrame();
     if (e->type() == QEvent::ActivationChange && isActiveWindow() && m_form->loaded()) {
         guarded([&] { Desktop::instance().activate(*m_form); });
-    } else if (e->type() == QEvent::WindowStateChange && m_border == vbFixedDialog) {
-        // Some window managers offer minimise and maximise whatever the hints say: a dialog comes
-        // straight back as it was, and the window it belongs to with it.
-        if (isMinimized() || isMaximized())
-            QTimer::singleShot(0, this, [this] {
-                if (m_form && (isMinimized() || isMaximized())) showNormal();
-            });
     } else if (e->type() == QEvent::WindowStateChange) {
         const int state = isMinimized() ? vbMinimized : isMaximized() ? vbMaximized : vbNormal;
-        m_form->stateChangedByUser(state);
-        if (m_restoring && state == vbNormal) {
+        m_inStateChange = true;
+        guarded([&] { m_form->stateChangedByUser(state); });
+        m_inStateChange = false;
+        if (m_form && m_restoring && state == vbNormal) {
             // The window manager may bring back a size of its own: the program's wins.
             m_settingGeometry = true;
             setGeometry(modelGeometry());

@@ -80,7 +80,9 @@ private:
     QWidget* m_dragIcon = nullptr;
     Picture m_dragPicture;
     QEventLoop* m_modal = nullptr;
-    int m_border = -1;           // the border style the window was made with
+    Qt::WindowFlags m_flags;        // the frame the window was given
+    bool m_flagsGiven = false;
+    bool m_inStateChange = false;   // the window system is changing the window's state
     bool m_frameNoted = false;   // the frame was noted at a drawing
     int m_top = 0;               // pixels the menu bar takes above the client area
     bool m_settingGeometry = false;

@@ -46,21 +46,44 @@ void MouseInput::doubleClick(const QMouseEvent& e) {
     if (under && under->Enabled) guarded([&] { under->dblClick(); });
 }
 
-bool MouseInput::refuses(QEvent::Type type) {
-    if (type == QEvent::MouseButtonRelease) return std::exchange(m_pressRefused, false);
+bool MouseInput::refuses(const QEvent& e) {
+    if (!m_form || !m_form->loaded() || !m_form->pointerFilter) return false;
+    PointerEvent pointer;
+    switch (e.type()) {
+    case QEvent::MouseButtonPress: pointer.type = PointerEvent::Press; break;
+    // The second press of a double click came just before as a press of its own.
+    case QEvent::MouseButtonDblClick: return m_pressRefused;
+    case QEvent::MouseButtonRelease: pointer.type = PointerEvent::Release; break;
+    case QEvent::MouseMove: pointer.type = PointerEvent::Move; break;
+    case QEvent::Leave: pointer.type = PointerEvent::Leave; break;
+    default: return false;
+    }
+    if (pointer.type != PointerEvent::Leave) {
+        const QPointF at = static_cast<const QMouseEvent&>(e).globalPosition();
+        pointer.screenX = static_cast<int>(at.x()) * Tw;
+        pointer.screenY = static_cast<int>(at.y()) * Tw;
+    }
     bool refuse = false;
-    if (m_form && m_form->loaded() && m_form->refusesPresses) guarded([&] { refuse = m_form->refusesPresses(); });
-    m_pressRefused = refuse;
-    return refuse;
+    guarded([&] { refuse = m_form->pointerFilter(pointer); });
+    if (pointer.type == PointerEvent::Press) return m_pressRefused = refuse;
+    if (pointer.type == PointerEvent::Release) return std::exchange(m_pressRefused, false);
+    return false;
 }
 
 bool PressFilter::eventFilter(QObject* watched, QEvent* e) {
-    const QEvent::Type type = e->type();
-    if (type != QEvent::MouseButtonPress && type != QEvent::MouseButtonDblClick && type != QEvent::MouseButtonRelease)
+    switch (e->type()) {
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonDblClick:
+    case QEvent::MouseButtonRelease:
+    case QEvent::MouseMove:
+    case QEvent::Leave:
+        break;
+    default:
         return false;
+    }
     if (!watched->isWindowType()) return false;
     MouseInput* input = m_lookup(watched);
-    return input && input->refuses(type);
+    return input && input->refuses(*e);
 }
 
 } // namespace platform::ui::qt

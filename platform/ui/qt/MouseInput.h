@@ -1,8 +1,9 @@
 #pragma once
 // The mouse on one window of the program. Presses, motions and releases go to the form's drag
 // manager, in twips of the client area; a double click goes to the control under it. Before
-// anything in the window hears a press (the control, the menu bar or the toolbar under the
-// pointer) the form may refuse it, and then the release that ends it too.
+// anything in the window hears of the mouse (the control, the menu bar or the toolbar under the
+// pointer), the form's pointer filter sees it, and may refuse a press: then the double click it
+// makes and the release that ends it are refused too.
 #include <QEvent>
 #include <QObject>
 
@@ -29,18 +30,17 @@ public:
     void release(const QMouseEvent& e);
     void doubleClick(const QMouseEvent& e);
 
-    // A button went down or up on the window: true when the form refuses the press now, and then
-    // also for the release that ends it.
-    bool refuses(QEvent::Type type);
+    // The mouse on the window as the window system delivers it: true when the window refuses it.
+    bool refuses(const QEvent& e);
 
 private:
     Form* m_form;
     int m_top = 0;
-    bool m_pressRefused = false;
+    bool m_pressRefused = false;   // the last press was refused, and so is its release
 };
 
-// Sees every press and release as the window system delivers it to a window, before the window
-// hands it on to what lies under the pointer, and asks that window's mouse input whether it may.
+// Sees the mouse as the window system delivers it to a window, before the window hands it on to
+// what lies under the pointer, and asks that window's mouse input whether it may.
 class PressFilter final : public QObject {
 public:
     // The mouse input of the program's window behind a native window; null for any other.

@@ -10,6 +10,7 @@
 #include <QGuiApplication>
 #include <QImage>
 #include <QScreen>
+#include <QStyleHints>
 #include <QTimer>
 #include <QWindow>
 
@@ -29,6 +30,7 @@ QtBinding::QtBinding() {
         // Panels come and go, screens change size: windows opened later keep to what is free then.
         m_screenWatch = QObject::connect(screen, &QScreen::availableGeometryChanged, tell);
     }
+    desktop.setDoubleClickMs(QGuiApplication::styleHints()->mouseDoubleClickInterval());
     // The help window is a window of the program but no form: when it takes the focus, the form
     // that had it loses it, as the menu strip and the About window must hear to close.
     m_focusWatch = QObject::connect(qApp, &QGuiApplication::focusWindowChanged, [this](QWindow* window) {
