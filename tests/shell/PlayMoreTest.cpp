@@ -58,7 +58,7 @@ TEST(GameOverDialog, WinNamesWinnerWordAndDefinitionLeftAligned) {
     EXPECT_EQ(d.Width.get(), 6555);
     EXPECT_EQ(d.Height.get(), 1215);
     EXPECT_EQ(d.Left.get(), 1500 + 2280);
-    EXPECT_EQ(d.Top.get(), 900 + 4710);
+    EXPECT_EQ(d.Top.get(), 900 + 4500);   // no frame known yet
 }
 
 TEST(GameOverDialog, WordIsShownAsTheDictionarySpellsItAndTheLastRecordCounts) {
