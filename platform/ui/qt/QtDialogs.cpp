@@ -16,6 +16,18 @@ QString text(const std::string& s) { return QString::fromUtf8(s.data(), static_c
 
 } // namespace
 
+std::string fileDialogFilter(const std::string& filter) {
+    // "Text|*.ext|..." pairs become Qt's "Text (*.ext);;..." lines.
+    const QStringList parts = text(filter).split('|');
+    QStringList lines;
+    for (int i = 0; i + 1 < parts.size(); i += 2) {
+        const QString patterns = "(" + QString(parts[i + 1]).replace(';', ' ') + ")";
+        // A text that names its patterns already shows them once.
+        lines << (parts[i].contains(patterns) ? parts[i] : parts[i] + " " + patterns);
+    }
+    return lines.join(";;").toUtf8().toStdString();
+}
+
 int QtDialogs::msgBox(const std::string& prompt, int style, const std::string& title) {
     QMessageBox box(boxOwner());
     box.setWindowTitle(text(title));
@@ -77,13 +89,8 @@ std::optional<std::string> QtLinePrompt::ask(const std::string& title, const std
 
 std::optional<std::string> QtFilePicker::openFile(const std::string& title, const std::string& filter,
                                                   const std::string& initialFolder) {
-    // "Text (*.ext)|*.ext|..." pairs become Qt's "Text (*.ext);;..." lines.
-    const QStringList parts = text(filter).split('|');
-    QStringList lines;
-    for (int i = 0; i + 1 < parts.size(); i += 2)
-        lines << parts[i] + " (" + QString(parts[i + 1]).replace(';', ' ') + ")";
-    const QString chosen = QFileDialog::getOpenFileName(boxOwner(), text(title),
-                                                        text(initialFolder), lines.join(";;"));
+    const QString chosen = QFileDialog::getOpenFileName(boxOwner(), text(title), text(initialFolder),
+                                                        text(fileDialogFilter(filter)));
     if (chosen.isEmpty()) return std::nullopt;
     return chosen.toUtf8().toStdString();
 }

@@ -4,6 +4,8 @@
 #include "platform/ui/CommonDialog.h"
 #include "platform/ui/LinePrompt.h"
 
+#include <string>
+
 namespace platform::ui::qt {
 
 class QtDialogs final : public platform::Dialogs {
@@ -19,6 +21,9 @@ public:
     std::optional<std::string> ask(const std::string& title, const std::string& prompt,
                                    const std::string& text) override;
 };
+
+// The common dialog's "Text|pattern|..." filter as the lines Qt's file dialog shows, ";;" between.
+std::string fileDialogFilter(const std::string& filter);
 
 // The real file-open dialog of the common dialog control.
 class QtFilePicker final : public platform::ui::FilePicker {

@@ -1,6 +1,6 @@
 // The Qt binding under the offscreen platform: windows and controls appear where the layout puts
-// them, the mouse drives the drag manager, the window manager's close is the user's close, and the
-// message boxes answer with the button pressed.
+// them, the mouse drives the drag manager, the window manager's close is the user's close, the
+// message boxes answer with the button pressed, and the file picker names each pattern once.
 #include "platform/ui/Animation.h"
 #include "platform/ui/Control.h"
 #include "platform/ui/Desktop.h"
@@ -282,6 +282,13 @@ TEST_F(QtDialogs, QuestionBoxShowsTextAndReturnsThePressedButton) {
     EXPECT_EQ(seenText, "Quit now?\n\nReally?");
     EXPECT_EQ(seenTitle, "Quit Game In Play!");
     EXPECT_EQ(buttons, 2);
+}
+
+// The sound picker's description names its pattern already; a description without one gets it.
+TEST_F(QtDialogs, TheFilePickerShowsEachPatternOnce) {
+    EXPECT_EQ(ui::qt::fileDialogFilter("Sound File (*.wav)|*.wav"), "Sound File (*.wav)");
+    EXPECT_EQ(ui::qt::fileDialogFilter("Pictures|*.bmp;*.jpg|All Files (*.*)|*.*"),
+              "Pictures (*.bmp *.jpg);;All Files (*.*)");
 }
 
 TEST_F(QtDialogs, InputBoxReturnsTypedTextAndCancelGivesEmpty) {
