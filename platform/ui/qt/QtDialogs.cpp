@@ -4,8 +4,12 @@
 
 #include <QApplication>
 #include <QFileDialog>
+#include <QFont>
+#include <QFontMetrics>
+#include <QGridLayout>
 #include <QInputDialog>
 #include <QMessageBox>
+#include <QSpacerItem>
 #include <QTextDocument>
 
 namespace platform::ui::qt {
@@ -13,6 +17,20 @@ namespace platform::ui::qt {
 namespace {
 
 QString text(const std::string& s) { return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size())); }
+
+// Window managers draw a box's title in bold beside an icon and three buttons; Qt leaves room for
+// a narrower title only, and the player would read it cut in the middle. The box takes its width
+// from its layout each time it is shown, so a strut across the layout is what holds it open.
+void leaveRoomForTitle(QMessageBox& box) {
+    auto* grid = qobject_cast<QGridLayout*>(box.layout());
+    if (!grid) return;
+    QFont bold = QApplication::font();
+    bold.setBold(true);
+    const QMargins margins = grid->contentsMargins();
+    const int width = QFontMetrics(bold).horizontalAdvance(box.windowTitle()) + 120 - margins.left() - margins.right();
+    grid->addItem(new QSpacerItem(width, 0, QSizePolicy::Fixed, QSizePolicy::Minimum), grid->rowCount(), 0, 1,
+                  grid->columnCount());
+}
 
 } // namespace
 
@@ -47,6 +65,7 @@ int QtDialogs::msgBox(const std::string& prompt, int style, const std::string& t
     case vbYesNo: box.setStandardButtons(QMessageBox::Yes | QMessageBox::No); break;
     default: box.setStandardButtons(QMessageBox::Ok); break;
     }
+    leaveRoomForTitle(box);
     switch (box.exec()) {
     case QMessageBox::Yes: return vbYes;
     case QMessageBox::No: return vbNo;
