@@ -6,6 +6,7 @@
 #include "engine/Round.h"
 #include "engine/Shared.h"
 #include "engine/State.h"
+#include "platform/ui/Desktop.h"
 #include "platform/ui/Files.h"
 #include "netplay/LanMessages.h"
 #include "netplay/OpponentMove.h"
@@ -124,7 +125,10 @@ void PlayMore::Form_Load() {
     Width = 6555;
     Height = 1215;
     if (window::MainWindow* w = window::mainIfLoaded()) {
-        Top = w->Top + 4710;
+        // The title bar lies just below the board's bottom row, where the winning word often is,
+        // and above the chat line, which the players still use. A frame too tall for the gap
+        // covers the chat line rather than the word.
+        Top = w->Top + 4500 + ui::Desktop::instance().frameMargins().top;
         Left = w->Left + 2280;
     }
     showResult(pendingEnding());

@@ -1,6 +1,7 @@
 // The game-over dialog on a screen (the offscreen platform), after an Internet game: it stays
 // above the main window, but a player who clicks into the chat box types into the chat box. After
-// a game against the computer: a dialog's frame, and the button the space bar would press.
+// a game against the computer: a dialog's frame, where its title bar lies, and the button the
+// space bar would press.
 #include "engine/GameOverSeam.h"
 #include "engine/Round.h"
 #include "engine/State.h"
@@ -13,6 +14,7 @@
 #include <QCloseEvent>
 #include <QImage>
 #include <QKeyEvent>
+#include <QPoint>
 #include <QWidget>
 #include <QRect>
 #include <QWindow>
@@ -161,6 +163,35 @@ TEST(GameOverDialogScreen, AfterAComputerGameTheDialogHasOnlyCloseKeepsItsSizeAn
     yes->setFocus(Qt::MouseFocusReason);
     settle();
     EXPECT_TRUE(shown->grab().toImage() == onYes) << "the mark does not follow the focus back";
+    dialog->Command2.click();
+    w.Unload();
+    settle();
+}
+
+TEST(GameOverDialogScreen, TheTitleBarLiesJustBelowTheBoardClearOfItsBottomRowAndOfTheChatLine) {
+    testing_support::qtApp();
+    testing_support::GameScene scene;
+    platform::ui::qt::QtBinding binding;
+    platform::ui::Desktop::instance().setTimerHost(&scene.timers);
+    engine::setGameOverDialog(&shell::playMoreDialog());
+    writeDecodableTiles(scene);
+    window::MainWindow& w = scene.main();
+    w.Left = 1500;
+    w.Top = 900;
+    w.Show();
+    scene.startComputerGame("dkkkkkkk");
+    shell::PlayMore* dialog = completeWord(w);
+    ASSERT_NE(dialog, nullptr);
+
+    // The board's bottom row ends 299 pixels below the main window's top: the dialog's frame,
+    // title bar and all, begins on the next pixel but one, and ends above the chat line.
+    const QRect frame = binding.widgetOf(*dialog)->frameGeometry();
+    const QRect main = binding.widgetOf(w)->frameGeometry();
+    ASSERT_NE(frame, binding.widgetOf(*dialog)->geometry()) << "the dialog has a frame";
+    EXPECT_EQ(frame.top(), main.top() + 300);
+    const QWidget* chat = binding.widgetOf(w.ChatText);
+    ASSERT_NE(chat, nullptr);
+    EXPECT_LT(frame.bottom(), chat->mapToGlobal(QPoint(0, 0)).y());
     dialog->Command2.click();
     w.Unload();
     settle();

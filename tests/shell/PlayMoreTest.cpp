@@ -58,7 +58,7 @@ TEST(GameOverDialog, WinNamesWinnerWordAndDefinitionLeftAligned) {
     EXPECT_EQ(d.Width.get(), 6555);
     EXPECT_EQ(d.Height.get(), 1215);
     EXPECT_EQ(d.Left.get(), 1500 + 2280);
-    EXPECT_EQ(d.Top.get(), 900 + 4710);
+    EXPECT_EQ(d.Top.get(), 900 + 4500);   // no frame known yet
 }
 
 TEST(GameOverDialog, WordIsShownAsTheDictionarySpellsItAndTheLastRecordCounts) {
@@ -113,6 +113,28 @@ TEST(GameOverDialog, PlayAgainClearsTheBoardAndTheOtherPlayerStarts) {
     EXPECT_EQ(engine::state().GameOver, 0);
     EXPECT_TRUE(scene.w.lantimer.Enabled.get());
     EXPECT_EQ(engine::state().ComputerGame, 1);
+}
+
+// The opponent left while the dialog was open, and his leaving left no game going: Play Again
+// has nothing to play again and stops, as No would.
+TEST(GameOverDialog, PlayAgainAfterTheOpponentLeftDealsNoRackAndReportsReady) {
+    DialogScene scene;
+    scene.playerMakesWord();
+    ASSERT_NE(scene.dialog(), nullptr);
+    engine::State& s = engine::state();
+    s.InetState = engine::InetIdle;
+    s.LanGame = 0;
+    s.ComputerGame = 0;
+    scene.dealNext("stuvwxyz");
+    scene.dialog()->Command1.click();
+    EXPECT_EQ(scene.dialog(), nullptr);
+    const auto& lines = scene.w.StatusText.items();
+    ASSERT_FALSE(lines.empty());
+    EXPECT_EQ(lines.back(), "Ready");
+    for (ui::Image* tile : scene.w.rack()) EXPECT_TRUE(tile->Picture->isNone()) << tile->name();
+    EXPECT_EQ(scene.w.Label13.Caption.get(), "");
+    EXPECT_FALSE(scene.w.lantimer.Enabled.get());
+    EXPECT_EQ(s.RematchRound, 0);
 }
 
 TEST(GameOverDialog, StopSwitchesBothTimersOffAndLeavesNoModeSet) {

@@ -5,11 +5,45 @@
 
 #include <QApplication>
 #include <QFileDialog>
+#include <QFont>
+#include <QFontMetrics>
+#include <QGridLayout>
 #include <QInputDialog>
 #include <QMessageBox>
+#include <QSpacerItem>
 #include <QTextDocument>
 
 namespace platform::ui::qt {
+
+namespace {
+
+// Window managers draw a box's title in bold beside an icon and three buttons; Qt leaves room for
+// a narrower title only, and the player would read it cut in the middle. The box takes its width
+// from its layout each time it is shown, so a strut across the layout is what holds it open.
+void leaveRoomForTitle(QMessageBox& box) {
+    auto* grid = qobject_cast<QGridLayout*>(box.layout());
+    if (!grid) return;
+    QFont bold = QApplication::font();
+    bold.setBold(true);
+    const QMargins margins = grid->contentsMargins();
+    const int width = QFontMetrics(bold).horizontalAdvance(box.windowTitle()) + 120 - margins.left() - margins.right();
+    grid->addItem(new QSpacerItem(width, 0, QSizePolicy::Fixed, QSizePolicy::Minimum), grid->rowCount(), 0, 1,
+                  grid->columnCount());
+}
+
+} // namespace
+
+std::string fileDialogFilter(const std::string& filter) {
+    // "Text|*.ext|..." pairs become Qt's "Text (*.ext);;..." lines.
+    const QStringList parts = qs(filter).split('|');
+    QStringList lines;
+    for (int i = 0; i + 1 < parts.size(); i += 2) {
+        const QString patterns = "(" + QString(parts[i + 1]).replace(';', ' ') + ")";
+        // A text that names its patterns already shows them once.
+        lines << (parts[i].contains(patterns) ? parts[i] : parts[i] + " " + patterns);
+    }
+    return fromQs(lines.join(";;"));
+}
 
 int QtDialogs::msgBox(const std::string& prompt, int style, const std::string& title) {
     QMessageBox box(m_binding.boxOwner());
@@ -30,6 +64,7 @@ int QtDialogs::msgBox(const std::string& prompt, int style, const std::string& t
     case vbYesNo: box.setStandardButtons(QMessageBox::Yes | QMessageBox::No); break;
     default: box.setStandardButtons(QMessageBox::Ok); break;
     }
+    leaveRoomForTitle(box);
     switch (box.exec()) {
     case QMessageBox::Yes: return vbYes;
     case QMessageBox::No: return vbNo;
@@ -72,13 +107,8 @@ std::optional<std::string> QtLinePrompt::ask(const std::string& title, const std
 
 std::optional<std::string> QtFilePicker::openFile(const std::string& title, const std::string& filter,
                                                   const std::string& initialFolder) {
-    // "Text (*.ext)|*.ext|..." pairs become Qt's "Text (*.ext);;..." lines.
-    const QStringList parts = qs(filter).split('|');
-    QStringList lines;
-    for (int i = 0; i + 1 < parts.size(); i += 2)
-        lines << parts[i] + " (" + QString(parts[i + 1]).replace(';', ' ') + ")";
-    const QString chosen = QFileDialog::getOpenFileName(m_binding.boxOwner(), qs(title),
-                                                        qs(initialFolder), lines.join(";;"));
+    const QString chosen = QFileDialog::getOpenFileName(m_binding.boxOwner(), qs(title), qs(initialFolder),
+                                                        qs(fileDialogFilter(filter)));
     if (chosen.isEmpty()) return std::nullopt;
     return fromQs(chosen);
 }

@@ -4,6 +4,8 @@
 #include "platform/ui/CommonDialog.h"
 #include "platform/ui/LinePrompt.h"
 
+#include <string>
+
 namespace platform::ui::qt {
 
 class QtBinding;
@@ -30,6 +32,9 @@ public:
 private:
     const QtBinding& m_binding;
 };
+
+// The common dialog's "Text|pattern|..." filter as the lines Qt's file dialog shows, ";;" between.
+std::string fileDialogFilter(const std::string& filter);
 
 // The real file-open dialog of the common dialog control.
 class QtFilePicker final : public platform::ui::FilePicker {

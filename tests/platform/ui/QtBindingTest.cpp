@@ -1,6 +1,7 @@
 // The Qt binding under the offscreen platform: windows and controls appear where the layout puts
-// them, the mouse drives the drag manager, the window manager's close is the user's close, and the
-// message boxes answer with the button pressed.
+// them, the mouse drives the drag manager, the window manager's close is the user's close, the
+// message boxes answer with the button pressed and leave their title room, and the file picker
+// names each pattern once.
 #include "platform/ui/Animation.h"
 #include "platform/ui/Control.h"
 #include "platform/ui/Desktop.h"
@@ -14,6 +15,8 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QCloseEvent>
+#include <QFont>
+#include <QFontMetrics>
 #include <QImage>
 #include <QInputDialog>
 #include <QKeyEvent>
@@ -282,6 +285,30 @@ TEST_F(QtDialogs, QuestionBoxShowsTextAndReturnsThePressedButton) {
     EXPECT_EQ(seenText, "Quit now?\n\nReally?");
     EXPECT_EQ(seenTitle, "Quit Game In Play!");
     EXPECT_EQ(buttons, 2);
+}
+
+// Window managers draw the title in bold, beside an icon and three buttons: a box as narrow as
+// its text would show "Updat... plete."
+TEST_F(QtDialogs, ABoxIsAsWideAsItsBoldTitleAndRoomForATitleBarsIconAndButtons) {
+    ui::qt::QtDialogs dialogs(binding);
+    int shownWidth = 0;
+    QTimer::singleShot(0, [&] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        ASSERT_NE(box, nullptr);
+        shownWidth = box->width();
+        box->button(QMessageBox::Ok)->click();
+    });
+    dialogs.msgBox("This version is up-to-date!", platform::vbOKOnly, "Update Check Complete.");
+    QFont bold = QApplication::font();
+    bold.setBold(true);
+    EXPECT_GE(shownWidth, QFontMetrics(bold).horizontalAdvance("Update Check Complete.") + 120);
+}
+
+// The sound picker's description names its pattern already; a description without one gets it.
+TEST_F(QtDialogs, TheFilePickerShowsEachPatternOnce) {
+    EXPECT_EQ(ui::qt::fileDialogFilter("Sound File (*.wav)|*.wav"), "Sound File (*.wav)");
+    EXPECT_EQ(ui::qt::fileDialogFilter("Pictures|*.bmp;*.jpg|All Files (*.*)|*.*"),
+              "Pictures (*.bmp *.jpg);;All Files (*.*)");
 }
 
 TEST_F(QtDialogs, InputBoxReturnsTypedTextAndCancelGivesEmpty) {
