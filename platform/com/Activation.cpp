@@ -120,6 +120,9 @@ HRESULT CoCreateInstance(REFCLSID clsid, IUnknown* outer, DWORD context, REFIID 
 
 HRESULT registerServer(const std::string& path, bool unregister, std::string* message)
 {
+    // The library stays loaded, as in CoGetClassObject. Unloading it would also unload what it
+    // brought in, and some of that cannot be unloaded cleanly: Qt pulls in the OpenMP runtime,
+    // whose start-up copy of the CPU set is never freed and would be lost with it.
     void* library = ::dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
     if (!library) {
         if (message)
@@ -137,7 +140,6 @@ HRESULT registerServer(const std::string& path, bool unregister, std::string* me
         if (FAILED(hr) && message)
             *message = std::string(name) + " failed";
     }
-    ::dlclose(library);
     return hr;
 }
 

@@ -20,7 +20,8 @@ HRESULT ProgIDFromCLSID(REFCLSID clsid, LPOLESTR* progId);
 HRESULT CoGetClassObject(REFCLSID clsid, DWORD context, void* reserved, REFIID riid, void** out);
 HRESULT CoCreateInstance(REFCLSID clsid, IUnknown* outer, DWORD context, REFIID riid, void** out);
 
-// Loads the library at path and calls DllRegisterServer (or DllUnregisterServer).
+// Loads the library at path, for the rest of the run, and calls DllRegisterServer (or
+// DllUnregisterServer).
 // message receives a short explanation of a failure.
 HRESULT registerServer(const std::string& path, bool unregister, std::string* message = nullptr);
 

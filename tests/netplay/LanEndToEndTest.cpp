@@ -44,9 +44,12 @@ private:
     testing_support::TempDir m_dir;
 };
 
-// Sessions are looked for and answered on this machine only.
+// Sessions are looked for and answered on this machine only, on a discovery range of this test
+// process's own: the few ports of the default range are too few for the hosts of every test run
+// at once on one machine, and a host finding none free cannot host.
 const ProgramFolder& loopbackFolder() {
-    static const ProgramFolder folder("Search=127.0.0.1\nListen=127.0.0.1\n");
+    static const ProgramFolder folder("Search=127.0.0.1\nListen=127.0.0.1\nDiscoveryPort="
+                                      + std::to_string(36000 + ::getpid() % 750 * 8) + "\n");
     return folder;
 }
 
