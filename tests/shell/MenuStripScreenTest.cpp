@@ -150,6 +150,26 @@ struct StripOnScreen {
     }
 };
 
+// A strip the pointer opened, coming onto Menu at the button's centre or its right edge; target
+// is a point of the command that lies over the button.
+struct PointedStrip : StripOnScreen {
+    enum From { Centre, RightEdge };
+    QPoint from;
+    QPoint target;
+    std::int64_t openedAt = 0;
+
+    explicit PointedStrip(Under under, From where = Centre) : StripOnScreen(false) {
+        const QRect menu = menuArea();
+        from = where == Centre ? menuButton() : QPoint(menu.right(), menu.center().y());
+        mouse(mainWindow(), QEvent::MouseMove, from);
+        settle();
+        openedAt = scene.doubles.clock.ms;
+        if (strip()) target = commandOverMenu(under);
+    }
+    // The program clock, that long after the opening.
+    void at(int ms) { scene.doubles.clock.ms = openedAt + ms; }
+};
+
 } // namespace
 
 TEST(MenuStripScreen, AClickMeantForMenuRunsNothingOnAStripThePointerJustOpened) {
@@ -251,97 +271,75 @@ TEST(MenuStripScreen, TheClickMeantForMenuRunsNothingAtAnyPaceAndOnlyThatClickIs
     ASSERT_LT(doubleClickMs, 500);
     for (const Under under : {Under::Toolbar, Under::MenuBar}) {
         const std::string item = under == Under::Toolbar ? "Play Computer" : "Settings";
-        // The strip opens as the pointer comes onto Menu at a point of the command; t(ms) is the
-        // program clock that long after the opening.
-        const auto opened = [&](StripOnScreen& screen, QPoint at) {
-            mouse(screen.mainWindow(), QEvent::MouseMove, at);
-            settle();
-            const std::int64_t start = screen.scene.doubles.clock.ms;
-            return [&screen, start](int ms) { screen.scene.doubles.clock.ms = start + ms; };
-        };
         {
             // A glide from the button's right edge, a motion every 50 ms for 0.45 s, and the
-            // click 0.15 s after the pointer stopped.
-            StripOnScreen screen(false);
-            const QRect menu = screen.menuArea();
-            const QPoint edge(menu.right(), menu.center().y());
-            const auto t = opened(screen, edge);
+            // click 0.15 s after the pointer stopped; a second click a little later is a choice.
+            PointedStrip screen(under, PointedStrip::RightEdge);
             ASSERT_NE(screen.strip(), nullptr);
-            const QPoint target = screen.commandOverMenu(under);
+            const QRect menu = screen.menuArea();
             for (int step = 1; step <= 9; ++step) {
-                t(step * 50);
-                const QPoint at = edge + (target - edge) * step / 9;
+                screen.at(step * 50);
+                const QPoint at = screen.from + (screen.target - screen.from) * step / 9;
                 ASSERT_TRUE(menu.contains(at));
                 mouse(screen.strip(), QEvent::MouseMove, at);
             }
-            t(600);
-            click(screen.strip(), target);
+            screen.at(600);
+            click(screen.strip(), screen.target);
             screen.expectUntouched(item + ", glide then click");
-            // A second click a little later is the player's choice.
-            t(1200);
-            click(screen.strip(), target);
+            screen.at(1200);
+            click(screen.strip(), screen.target);
             EXPECT_TRUE(screen.commandRan(under)) << item << ", second click";
         }
         for (const int ms : {700, 1200}) {
-            StripOnScreen screen(false);
-            const auto t = opened(screen, screen.menuButton());
+            PointedStrip screen(under);
             ASSERT_NE(screen.strip(), nullptr);
-            const QPoint target = screen.commandOverMenu(under);
-            t(ms);
-            click(screen.strip(), target);
+            screen.at(ms);
+            click(screen.strip(), screen.target);
             screen.expectUntouched(item + ", a click " + std::to_string(ms) + " ms after pointing");
         }
         {
             // A double click: its first press at 0.35 s, the second press and the double click
-            // at 0.6 s; then a click at 0.8 s, after the double-click time, runs.
-            StripOnScreen screen(false);
-            const auto t = opened(screen, screen.menuButton());
+            // at 0.6 s; then a click after the double-click time runs.
+            PointedStrip screen(under);
             ASSERT_NE(screen.strip(), nullptr);
-            const QPoint target = screen.commandOverMenu(under);
-            t(350);
-            click(screen.strip(), target);
-            t(600);
-            secondClickOfDouble(screen.strip(), target);
+            screen.at(350);
+            click(screen.strip(), screen.target);
+            screen.at(600);
+            secondClickOfDouble(screen.strip(), screen.target);
             screen.expectUntouched(item + ", double click");
-            t(600 + doubleClickMs + 1);
-            click(screen.strip(), target);
+            screen.at(600 + doubleClickMs + 1);
+            click(screen.strip(), screen.target);
             EXPECT_TRUE(screen.commandRan(under)) << item << ", the click after the double click";
         }
         {
             // A swallowed click at 0.2 s, and the retry at 0.8 s.
-            StripOnScreen screen(false);
-            const auto t = opened(screen, screen.menuButton());
+            PointedStrip screen(under);
             ASSERT_NE(screen.strip(), nullptr);
-            const QPoint target = screen.commandOverMenu(under);
-            t(200);
-            click(screen.strip(), target);
+            screen.at(200);
+            click(screen.strip(), screen.target);
             screen.expectUntouched(item + ", swallowed");
-            t(800);
-            click(screen.strip(), target);
+            screen.at(800);
+            click(screen.strip(), screen.target);
             EXPECT_TRUE(screen.commandRan(under)) << item << ", retry";
         }
         {
             // The pointer leaves the Menu button and comes back: the next click is a choice.
-            StripOnScreen screen(false);
-            const auto t = opened(screen, screen.menuButton());
+            PointedStrip screen(under);
             ASSERT_NE(screen.strip(), nullptr);
-            const QPoint target = screen.commandOverMenu(under);
-            t(300);
+            screen.at(300);
             leave(screen.strip());
-            t(500);
-            mouse(screen.strip(), QEvent::MouseMove, target);
-            t(700);
-            click(screen.strip(), target);
+            screen.at(500);
+            mouse(screen.strip(), QEvent::MouseMove, screen.target);
+            screen.at(700);
+            click(screen.strip(), screen.target);
             EXPECT_TRUE(screen.commandRan(under)) << item << ", after leaving";
         }
         {
             // Too long after the opening to be meant for Menu.
-            StripOnScreen screen(false);
-            const auto t = opened(screen, screen.menuButton());
+            PointedStrip screen(under);
             ASSERT_NE(screen.strip(), nullptr);
-            const QPoint target = screen.commandOverMenu(under);
-            t(1600);
-            click(screen.strip(), target);
+            screen.at(1600);
+            click(screen.strip(), screen.target);
             EXPECT_TRUE(screen.commandRan(under)) << item << ", at 1.6 s";
         }
     }

@@ -22,6 +22,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <optional>
 
 namespace {
 
@@ -61,6 +62,36 @@ shell::PlayMore* completeWord(window::MainWindow& w) {
     settle();
     return shell::playmoreIfLoaded();
 }
+
+// A game against the computer that the player has just won, on the screen: the game-over dialog
+// is open.
+struct WonComputerGame {
+    bool app = (testing_support::qtApp(), true);
+    testing_support::GameScene scene;
+    platform::ui::qt::QtBinding binding;
+    window::MainWindow& w = scene.main();
+    shell::PlayMore* dialog = nullptr;
+
+    // The main window's place, in twips; none: where it opens.
+    explicit WonComputerGame(std::optional<QPoint> at = std::nullopt) {
+        // The computer's turns wait for the test's clock, not the screen's.
+        platform::ui::Desktop::instance().setTimerHost(&scene.timers);
+        engine::setGameOverDialog(&shell::playMoreDialog());
+        writeDecodableTiles(scene);
+        if (at) {
+            w.Left = at->x();
+            w.Top = at->y();
+        }
+        w.Show();
+        scene.startComputerGame("dkkkkkkk");
+        dialog = completeWord(w);
+    }
+    ~WonComputerGame() {
+        if (shell::playmoreIfLoaded()) dialog->Command2.click();
+        w.Unload();
+        settle();
+    }
+};
 
 } // namespace
 
@@ -122,19 +153,10 @@ TEST(GameOverDialogScreen, AChatLineTypedAtGameOverIsSentWholeAndTheDialogStillA
 }
 
 TEST(GameOverDialogScreen, AfterAComputerGameTheDialogHasOnlyCloseKeepsItsSizeAndMarksTheFocusedButton) {
-    testing_support::qtApp();
-    testing_support::GameScene scene;
-    platform::ui::qt::QtBinding binding;
-    // The computer's turns wait for the test's clock, not the screen's.
-    platform::ui::Desktop::instance().setTimerHost(&scene.timers);
-    engine::setGameOverDialog(&shell::playMoreDialog());
-    writeDecodableTiles(scene);
-    window::MainWindow& w = scene.main();
-    w.Show();
-    scene.startComputerGame("dkkkkkkk");
-    shell::PlayMore* dialog = completeWord(w);
+    WonComputerGame game;
+    shell::PlayMore* dialog = game.dialog;
     ASSERT_NE(dialog, nullptr);
-    QWidget* shown = binding.widgetOf(*dialog);
+    QWidget* shown = game.binding.widgetOf(*dialog);
     ASSERT_EQ(QApplication::activeWindow(), shown);
 
     // Title bar and close only: minimised it would take the game along, maximised cover the board.
@@ -152,8 +174,8 @@ TEST(GameOverDialogScreen, AfterAComputerGameTheDialogHasOnlyCloseKeepsItsSizeAn
 
     // The focus came with the activation, not with Tab: the space bar would press the button that
     // has it, so the player sees which one that is.
-    QWidget* yes = binding.widgetOf(dialog->Command1);
-    QWidget* no = binding.widgetOf(dialog->Command2);
+    QWidget* yes = game.binding.widgetOf(dialog->Command1);
+    QWidget* no = game.binding.widgetOf(dialog->Command2);
     ASSERT_EQ(QApplication::focusWidget(), yes);
     const QImage onYes = shown->grab().toImage();
     no->setFocus(Qt::MouseFocusReason);
@@ -163,60 +185,35 @@ TEST(GameOverDialogScreen, AfterAComputerGameTheDialogHasOnlyCloseKeepsItsSizeAn
     yes->setFocus(Qt::MouseFocusReason);
     settle();
     EXPECT_TRUE(shown->grab().toImage() == onYes) << "the mark does not follow the focus back";
-    dialog->Command2.click();
-    w.Unload();
-    settle();
 }
 
 TEST(GameOverDialogScreen, TheTitleBarLiesJustBelowTheBoardClearOfItsBottomRowAndOfTheChatLine) {
-    testing_support::qtApp();
-    testing_support::GameScene scene;
-    platform::ui::qt::QtBinding binding;
-    platform::ui::Desktop::instance().setTimerHost(&scene.timers);
-    engine::setGameOverDialog(&shell::playMoreDialog());
-    writeDecodableTiles(scene);
-    window::MainWindow& w = scene.main();
-    w.Left = 1500;
-    w.Top = 900;
-    w.Show();
-    scene.startComputerGame("dkkkkkkk");
-    shell::PlayMore* dialog = completeWord(w);
-    ASSERT_NE(dialog, nullptr);
+    WonComputerGame game(QPoint(1500, 900));
+    ASSERT_NE(game.dialog, nullptr);
 
     // The board's bottom row ends 299 pixels below the main window's top: the dialog's frame,
     // title bar and all, begins on the next pixel but one, and ends above the chat line.
-    const QRect frame = binding.widgetOf(*dialog)->frameGeometry();
-    const QRect main = binding.widgetOf(w)->frameGeometry();
-    ASSERT_NE(frame, binding.widgetOf(*dialog)->geometry()) << "the dialog has a frame";
+    const QRect frame = game.binding.widgetOf(*game.dialog)->frameGeometry();
+    const QRect main = game.binding.widgetOf(game.w)->frameGeometry();
+    ASSERT_NE(frame, game.binding.widgetOf(*game.dialog)->geometry()) << "the dialog has a frame";
     EXPECT_EQ(frame.top(), main.top() + 300);
-    const QWidget* chat = binding.widgetOf(w.ChatText);
+    const QWidget* chat = game.binding.widgetOf(game.w.ChatText);
     ASSERT_NE(chat, nullptr);
     EXPECT_LT(frame.bottom(), chat->mapToGlobal(QPoint(0, 0)).y());
-    dialog->Command2.click();
-    w.Unload();
-    settle();
 }
 
 TEST(GameOverDialogScreen, TheGameMinimisesAndComesBackWithItsDialogWhileTheDialogAloneStays) {
-    testing_support::qtApp();
-    testing_support::GameScene scene;
-    platform::ui::qt::QtBinding binding;
-    platform::ui::Desktop::instance().setTimerHost(&scene.timers);
-    engine::setGameOverDialog(&shell::playMoreDialog());
-    writeDecodableTiles(scene);
-    window::MainWindow& w = scene.main();
-    w.Show();
-    scene.startComputerGame("dkkkkkkk");
-    shell::PlayMore* dialog = completeWord(w);
+    WonComputerGame won;
+    shell::PlayMore* dialog = won.dialog;
     ASSERT_NE(dialog, nullptr);
-    QWidget* game = binding.widgetOf(w);
-    QWidget* shown = binding.widgetOf(*dialog);
+    QWidget* game = won.binding.widgetOf(won.w);
+    QWidget* shown = won.binding.widgetOf(*dialog);
     const QRect place = shown->geometry();
 
     // By the game's own minimise button, and as a window manager or the task bar would.
     for (const bool byButton : {true, false}) {
         const char* row = byButton ? "the game's button" : "the window manager";
-        if (byButton) w.MinButton.click();
+        if (byButton) won.w.MinButton.click();
         else game->showMinimized();
         settle();
         ASSERT_TRUE(game->isMinimized()) << row;
@@ -245,7 +242,4 @@ TEST(GameOverDialogScreen, TheGameMinimisesAndComesBackWithItsDialogWhileTheDial
         EXPECT_EQ(shown->geometry(), place);
     }
     EXPECT_EQ(shell::playmoreIfLoaded(), dialog);
-    dialog->Command2.click();
-    w.Unload();
-    settle();
 }

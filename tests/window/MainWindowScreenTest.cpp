@@ -24,6 +24,17 @@ QImage looks(platform::ui::qt::QtBinding& binding, platform::ui::Label& label, c
     return binding.widgetOf(label)->grab().toImage();
 }
 
+// Another program's window takes the focus: none of the program's windows is active.
+struct AnotherProgram {
+    QWindow window;
+    AnotherProgram() {
+        window.setGeometry(0, 0, 200, 150);
+        window.show();
+        window.requestActivate();
+        for (int i = 0; i < 10; ++i) QApplication::processEvents();
+    }
+};
+
 // The main window shown on the offscreen screen.
 class MainWindowScreen : public ::testing::Test {
 protected:
@@ -60,12 +71,7 @@ TEST_F(MainWindowScreen, ABoxShownWhileAnotherProgramHasTheFocusOpensOverTheMain
     QWidget* shown = binding.widgetOf(w);
     const QPoint centre = QApplication::primaryScreen()->geometry().center();
     ASSERT_FALSE(shown->geometry().contains(centre));
-    // Another program's window takes the focus: none of the program's windows is active.
-    QWindow other;
-    other.setGeometry(0, 0, 200, 150);
-    other.show();
-    other.requestActivate();
-    for (int i = 0; i < 10; ++i) QApplication::processEvents();
+    AnotherProgram other;
     ASSERT_EQ(QApplication::activeWindow(), nullptr);
 
     QWidget* over = nullptr;
@@ -89,12 +95,7 @@ TEST_F(MainWindowScreen, ABoxShownAfterTheMainWindowWentOpensWithoutIt) {
     w.Unload();
     platform::ui::Desktop::instance().collect();
     EXPECT_EQ(platform::ui::Desktop::instance().mainForm(), nullptr);
-    // Another program's window has the focus, so no window of ours is active either.
-    QWindow other;
-    other.setGeometry(0, 0, 200, 150);
-    other.show();
-    other.requestActivate();
-    for (int i = 0; i < 10; ++i) QApplication::processEvents();
+    AnotherProgram other;
     ASSERT_EQ(QApplication::activeWindow(), nullptr);
 
     bool opened = false;

@@ -21,28 +21,32 @@ int shiftCode(Qt::KeyboardModifiers m) {
 
 } // namespace
 
+QPoint MouseInput::clientTwips(const QMouseEvent& e) const {
+    return (e.position().toPoint() - QPoint(0, m_top)) * Tw;
+}
+
 void MouseInput::press(const QMouseEvent& e) {
     if (!m_form) return;
-    const QPoint at = e.position().toPoint() - QPoint(0, m_top);
-    guarded([&] { m_form->drag().press(at.x() * Tw, at.y() * Tw, buttonCode(e.button()), shiftCode(e.modifiers())); });
+    const QPoint at = clientTwips(e);
+    guarded([&] { m_form->drag().press(at.x(), at.y(), buttonCode(e.button()), shiftCode(e.modifiers())); });
 }
 
 void MouseInput::move(const QMouseEvent& e) {
     if (!m_form) return;
-    const QPoint at = e.position().toPoint() - QPoint(0, m_top);
-    guarded([&] { m_form->drag().move(at.x() * Tw, at.y() * Tw, buttonsCode(e.buttons()), shiftCode(e.modifiers())); });
+    const QPoint at = clientTwips(e);
+    guarded([&] { m_form->drag().move(at.x(), at.y(), buttonsCode(e.buttons()), shiftCode(e.modifiers())); });
 }
 
 void MouseInput::release(const QMouseEvent& e) {
     if (!m_form) return;
-    const QPoint at = e.position().toPoint() - QPoint(0, m_top);
-    guarded([&] { m_form->drag().release(at.x() * Tw, at.y() * Tw, buttonCode(e.button()), shiftCode(e.modifiers())); });
+    const QPoint at = clientTwips(e);
+    guarded([&] { m_form->drag().release(at.x(), at.y(), buttonCode(e.button()), shiftCode(e.modifiers())); });
 }
 
 void MouseInput::doubleClick(const QMouseEvent& e) {
     if (!m_form) return;
-    const QPoint at = e.position().toPoint() - QPoint(0, m_top);
-    Control* under = m_form->controlAt(at.x() * Tw, at.y() * Tw);
+    const QPoint at = clientTwips(e);
+    Control* under = m_form->controlAt(at.x(), at.y());
     if (under && under->Enabled) guarded([&] { under->dblClick(); });
 }
 

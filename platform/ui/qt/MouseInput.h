@@ -6,6 +6,7 @@
 // makes and the release that ends it are refused too.
 #include <QEvent>
 #include <QObject>
+#include <QPoint>
 
 #include <functional>
 
@@ -34,6 +35,9 @@ public:
     bool refuses(const QEvent& e);
 
 private:
+    // Where the pointer is, in twips of the client area.
+    QPoint clientTwips(const QMouseEvent& e) const;
+
     Form* m_form;
     int m_top = 0;
     bool m_pressRefused = false;   // the last press was refused, and so is its release
