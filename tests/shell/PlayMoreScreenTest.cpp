@@ -69,15 +69,12 @@ struct WonComputerGame {
     bool app = (testing_support::qtApp(), true);
     testing_support::GameScene scene;
     platform::ui::qt::QtBinding binding;
+    bool prepared = prepare();
     window::MainWindow& w = scene.main();
     shell::PlayMore* dialog = nullptr;
 
     // The main window's place, in twips; none: where it opens.
     explicit WonComputerGame(std::optional<QPoint> at = std::nullopt) {
-        // The computer's turns wait for the test's clock, not the screen's.
-        platform::ui::Desktop::instance().setTimerHost(&scene.timers);
-        engine::setGameOverDialog(&shell::playMoreDialog());
-        writeDecodableTiles(scene);
         if (at) {
             w.Left = at->x();
             w.Top = at->y();
@@ -85,6 +82,14 @@ struct WonComputerGame {
         w.Show();
         scene.startComputerGame("dkkkkkkk");
         dialog = completeWord(w);
+    }
+    // Before the main window loads.
+    bool prepare() {
+        // The computer's turns wait for the test's clock, not the screen's.
+        platform::ui::Desktop::instance().setTimerHost(&scene.timers);
+        engine::setGameOverDialog(&shell::playMoreDialog());
+        writeDecodableTiles(scene);
+        return true;
     }
     ~WonComputerGame() {
         if (shell::playmoreIfLoaded()) dialog->Command2.click();
