@@ -7,7 +7,6 @@
 #include "platform/ui/Menus.h"
 #include "shell/MenuClickCatch.h"
 
-
 namespace shell {
 
 namespace ui = platform::ui;
