@@ -103,9 +103,8 @@ void FormWindow::syncWindow() {
     }
     // Given again only when they change: new flags take the window off the screen.
     const Qt::WindowFlags flags = flagsFor(*m_form);
-    if (!m_flagsGiven || flags != m_flags) {
+    if (m_flags != flags) {
         m_flags = flags;
-        m_flagsGiven = true;
         setWindowFlags(flags);
     }
     setWindowTitle(qs(m_form->Caption));

@@ -11,6 +11,7 @@
 #include <QWidget>
 
 #include <memory>
+#include <optional>
 #include <vector>
 
 class QAction;
@@ -80,8 +81,7 @@ private:
     QWidget* m_dragIcon = nullptr;
     Picture m_dragPicture;
     QEventLoop* m_modal = nullptr;
-    Qt::WindowFlags m_flags;        // the frame the window was given
-    bool m_flagsGiven = false;
+    std::optional<Qt::WindowFlags> m_flags;   // the frame the window was given
     bool m_inStateChange = false;   // the window system is changing the window's state
     bool m_frameNoted = false;   // the frame was noted at a drawing
     int m_top = 0;               // pixels the menu bar takes above the client area
