@@ -21,15 +21,12 @@ void mnuplaycomputer_Click() {
     window::MainWindow& m = window::main();
     // A game-over dialog still open belongs to the game this one replaces.
     engine::CloseGameOver();
-    // A game against the computer already under way keeps its board (the reset only clears an
-    // ended one); after a LAN or Internet game the computer gets a blank board, never the tiles of
-    // another opponent. A LAN opponent hears at once that this player has gone.
-    if (s.ComputerGame == 1) {
-        engine::ResetBoard();
-    } else {
-        netplay::LeaveLanGame();
-        engine::BlankBoard();
-    }
+    // A LAN opponent hears at once that this player has gone.
+    if (s.ComputerGame != 1) netplay::LeaveLanGame();
+    // The new game begins on a blank board, drop row included, whatever came before: an ended
+    // game, another opponent's tiles, or a game against the computer given up midway, which
+    // counts for nobody.
+    engine::BlankBoard();
     s.Player1Name = s.UserName;
     s.MyColour = "blue";
     s.PlayerNumber = 1;

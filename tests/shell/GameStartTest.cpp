@@ -52,12 +52,15 @@ TEST_F(GameStartTest, WithoutComputerRecordThePanelCountersStay) {
     EXPECT_EQ(engine::state().ComputerGame, 1);
 }
 
-TEST_F(GameStartTest, SecondStartWhileAGameRunsKeepsTheBoardAndAsksNothing) {
+TEST_F(GameStartTest, SecondStartWhileAGameRunsBlanksTheBoardAndAsksNothing) {
     shell::mnuplaycomputer_Click();
     window::MainWindow& m = window::main();
     m.Hole(3).Tag = "q";
+    // The computer's tile shows in the drop row before it falls.
+    m.Hole(45).Tag = "r";
     shell::mnuplaycomputer_Click();
-    EXPECT_EQ(m.Hole(3).Tag.get(), "q");
+    EXPECT_EQ(m.Hole(3).Tag.get(), "xx");
+    EXPECT_EQ(m.Hole(45).Tag.get(), "xx");
     EXPECT_TRUE(scene.doubles.dialogs.shown.empty());
     EXPECT_EQ(engine::state().TurnName, "Computer");   // the other player starts the next round
 }

@@ -96,6 +96,37 @@ TEST(WholeGameAgainstComputer, PlayerSpellsAWordAndTheComputersRecordCountsTheLo
     EXPECT_EQ(game.rackLetters(), "bcdfghjk");
 }
 
+TEST(WholeGameAgainstComputer, PlayAgainstComputerMidGameStartsAFreshGameOnABlankBoardCountingNothing) {
+    WholeGame game;
+    game.dealNext("ablezzzz");
+    shell::mnuplaycomputer_Click();
+    game.playerPlays(game.w.Image1, 0, 'q');
+    game.computerPlays('x', 3);
+    ASSERT_EQ(game.tag(0), "a");
+    ASSERT_EQ(game.tag(3), "x");
+    const std::string panel[4] = {game.w.Label9.Caption, game.w.Label10.Caption, game.w.Label11.Caption,
+                                  game.w.Label12.Caption};
+    const std::string before = game.players();
+
+    // "Play Against Computer" again, half-way through: that game is given up unasked.
+    game.dealNext("cdfghjkm");
+    shell::mnuplaycomputer_Click();
+    for (int cell = 0; cell < engine::HoleCount; ++cell) EXPECT_EQ(game.tag(cell), "xx") << cell;
+    EXPECT_EQ(game.rackLetters(), "cdfghjkm");
+    EXPECT_TRUE(game.doubles.dialogs.shown.empty());
+    EXPECT_EQ(shell::playmoreIfLoaded(), nullptr);
+    EXPECT_EQ(engine::state().GameOver, 0);
+    EXPECT_EQ(engine::state().ComputerGame, 1);
+    EXPECT_EQ(game.players(), before);
+    EXPECT_EQ(game.w.Label9.Caption.get() + game.w.Label10.Caption.get() + game.w.Label11.Caption.get() +
+                  game.w.Label12.Caption.get(),
+              panel[0] + panel[1] + panel[2] + panel[3]);
+    // The new game is played on the blank board: the computer, who starts it, lands at the bottom.
+    game.computerPlays('z', 3);
+    EXPECT_EQ(game.tag(3), "z");
+    EXPECT_EQ(game.tag(10), "xx");
+}
+
 TEST(WholeGameAgainstComputer, FullBoardWithoutAWordIsATieOnTheComputersRecord) {
     WholeGame game;
     game.dealNext("aqqqqqqq");
