@@ -15,19 +15,24 @@ void MenuClickCatch::clickOpened() {
     *this = {};
 }
 
-bool MenuClickCatch::awaitingMenuClick(std::int64_t now) const {
-    return m_awaiting && m_openedAt && now - *m_openedAt <= MenuClickWithinMs;
-}
-
 void MenuClickCatch::catchClick(std::int64_t now) {
     m_awaiting = false;
     m_caughtAt = now;
 }
 
+void MenuClickCatch::seenAt(int screenX, int screenY) {
+    if (!m_menuArea.contains(screenX, screenY)) m_awaiting = false;
+}
+
+void MenuClickCatch::pointerOnGame(int screenX, int screenY) {
+    seenAt(screenX, screenY);
+}
+
 bool MenuClickCatch::pointer(const ui::PointerEvent& e, std::int64_t now, std::int64_t doubleClickMs) {
     switch (e.type) {
     case ui::PointerEvent::Move:
-        if (!m_menuArea.contains(e.screenX, e.screenY)) m_awaiting = false;
+    case ui::PointerEvent::Enter:
+        seenAt(e.screenX, e.screenY);
         return false;
     case ui::PointerEvent::Leave:
         m_awaiting = false;
@@ -45,7 +50,7 @@ bool MenuClickCatch::pointer(const ui::PointerEvent& e, std::int64_t now, std::i
         m_caughtDown = true;
         return true;
     }
-    if (awaitingMenuClick(now) && m_menuArea.contains(e.screenX, e.screenY)) {
+    if (m_awaiting && m_menuArea.contains(e.screenX, e.screenY)) {
         catchClick(now);
         m_caughtDown = true;
         return true;
@@ -55,7 +60,7 @@ bool MenuClickCatch::pointer(const ui::PointerEvent& e, std::int64_t now, std::i
 }
 
 bool MenuClickCatch::menuButtonClicked(std::int64_t now) {
-    if (!awaitingMenuClick(now)) return false;
+    if (!m_awaiting) return false;
     catchClick(now);
     return true;
 }

@@ -81,6 +81,10 @@ void MenuForm::open(bool byPointer) {
     Show();
 }
 
+void MenuForm::pointerOnGame(int screenX, int screenY) {
+    m_clickCatch.pointerOnGame(screenX, screenY);
+}
+
 bool MenuForm::takeMenuButtonClick() {
     const auto now = nowMs();
     return now && m_clickCatch.menuButtonClicked(*now);
@@ -262,6 +266,9 @@ void installShellHooks() {
     hooks.menuClickMeant = [] {
         MenuForm* strip = menuformIfLoaded();
         return strip && strip->takeMenuButtonClick();
+    };
+    hooks.pointerOnGame = [](int screenX, int screenY) {
+        if (MenuForm* strip = menuformIfLoaded(); strip && strip->Visible) strip->pointerOnGame(screenX, screenY);
     };
     hooks.hideAndUnloadMenu = [] {
         if (MenuForm* strip = menuformIfLoaded()) {

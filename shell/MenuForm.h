@@ -67,6 +67,8 @@ public:
     // A click reached the Menu button itself while the strip is open: true when it is the click
     // the player meant for the button when pointing at it opened the strip.
     bool takeMenuButtonClick();
+    // The pointer moved on the game window (screen twips) while the strip is open.
+    void pointerOnGame(int screenX, int screenY);
 
 private:
     void layout();

@@ -241,6 +241,14 @@ void MainWindow::wire() {
     onDragDrop = elsewhere;
     for (ui::Control* c : controls())
         if (!c->onDragDrop) c->onDragDrop = elsewhere;
+
+    // Where the pointer goes on the game window tells the menu strip whether a click on it can
+    // still be the one the player meant for Menu; nothing here is refused.
+    pointerFilter = [](const ui::PointerEvent& e) {
+        ShellHooks& hooks = shellHooks();
+        if (e.type == ui::PointerEvent::Move && hooks.pointerOnGame) hooks.pointerOnGame(e.screenX, e.screenY);
+        return false;
+    };
 }
 
 void MainWindow::Form_Load() {

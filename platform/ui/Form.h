@@ -21,9 +21,10 @@ enum BorderStyles : int { vbBSNone = 0, vbFixedSingle = 1, vbSizable = 2, vbFixe
 
 // The mouse on a window as the screen reports it, before anything in the window hears of it.
 struct PointerEvent {
-    enum Type { Press, Release, Move, Leave };   // Leave: the pointer left the window
+    // Enter: the pointer came onto the window; Leave: it left the window.
+    enum Type { Press, Release, Move, Enter, Leave };
     Type type = Press;
-    int screenX = 0;   // twips of the screen
+    int screenX = 0;   // twips of the screen; none for Leave
     int screenY = 0;
 };
 
@@ -81,8 +82,8 @@ public:
     virtual void Form_Unload(int& Cancel) { (void)Cancel; }
     // A drop on the window itself, outside every control; none by default.
     std::function<void(Control& Source, float X, float Y)> onDragDrop;
-    // Sees every press, release and motion of the mouse on the window, and the pointer leaving
-    // it, before any control, menu or toolbar does. A press it answers yes to reaches nothing in
+    // Sees every press, release and motion of the mouse on the window, and the pointer coming
+    // onto it and leaving it, before any control, menu or toolbar does. A press it answers yes to reaches nothing in
     // the window, nor does the release that ends it or the double click it makes: no control,
     // menu or toolbar runs, and the window stays. Its answer to anything else is not asked.
     std::function<bool(const PointerEvent&)> pointerFilter;

@@ -56,6 +56,16 @@ void secondClickOfDouble(QWidget* window, QPoint screenAt) {
     settle();
 }
 
+// The pointer comes onto a window at a screen point, as the window system reports it.
+void enter(QWidget* window, QPoint screenAt) {
+    ASSERT_NE(window, nullptr) << "no such window on the screen";
+    QWindow* handle = window->windowHandle();
+    const QPointF local(handle->mapFromGlobal(screenAt));
+    QEnterEvent e(local, local, QPointF(screenAt));
+    QApplication::sendEvent(handle, &e);
+    settle();
+}
+
 // The pointer leaves a window; the offscreen platform reports none of its own.
 void leave(QWidget* window) {
     ASSERT_NE(window, nullptr) << "no such window on the screen";
@@ -117,6 +127,13 @@ struct StripOnScreen {
         return {};
     }
     QPoint commandOf(Under under) { return commandArea(under).center(); }
+    // A point of the board, on the game window below the strip.
+    QPoint boardBelowStrip() {
+        const QRect below = strip()->frameGeometry();
+        const QPoint at(menuArea().center().x(), below.bottom() + 60);
+        EXPECT_TRUE(mainWindow()->geometry().contains(at));
+        return at;
+    }
     // A point of the command that lies over the Menu button.
     QPoint commandOverMenu(Under under) {
         const QRect both = commandArea(under) & menuArea();
@@ -290,40 +307,41 @@ TEST(MenuStripScreen, TheClickMeantForMenuRunsNothingAtAnyPaceAndOnlyThatClickIs
             click(screen.strip(), screen.target);
             EXPECT_TRUE(screen.commandRan(under)) << item << ", second click";
         }
-        for (const int ms : {700, 1200}) {
+        for (const int ms : {700, 1200, 2000, 4000, 10000}) {
+            // However long the player rested on Menu before clicking it.
             PointedStrip screen(under);
             ASSERT_NE(screen.strip(), nullptr);
             screen.at(ms);
             click(screen.strip(), screen.target);
             screen.expectUntouched(item + ", a click " + std::to_string(ms) + " ms after pointing");
         }
-        {
-            // A double click: its first press at 0.35 s, the second press and the double click
-            // at 0.6 s; then a click after the double-click time runs.
+        for (const int ms : {350, 2000}) {
+            // A double click: its first click, then the second press and the double click a
+            // quarter second later; then a click after the double-click time runs.
             PointedStrip screen(under);
             ASSERT_NE(screen.strip(), nullptr);
-            screen.at(350);
+            screen.at(ms);
             click(screen.strip(), screen.target);
-            screen.at(600);
+            screen.at(ms + 250);
             secondClickOfDouble(screen.strip(), screen.target);
-            screen.expectUntouched(item + ", double click");
-            screen.at(600 + doubleClickMs + 1);
+            screen.expectUntouched(item + ", double click at " + std::to_string(ms) + " ms");
+            screen.at(ms + 250 + doubleClickMs + 1);
             click(screen.strip(), screen.target);
-            EXPECT_TRUE(screen.commandRan(under)) << item << ", the click after the double click";
+            EXPECT_TRUE(screen.commandRan(under)) << item << ", the click after the double click at " << ms << " ms";
         }
-        {
-            // A swallowed click at 0.2 s, and the retry at 0.8 s.
+        for (const int ms : {200, 3000}) {
+            // A swallowed click, and the retry 0.6 or 0.8 s later.
             PointedStrip screen(under);
             ASSERT_NE(screen.strip(), nullptr);
-            screen.at(200);
+            screen.at(ms);
             click(screen.strip(), screen.target);
-            screen.expectUntouched(item + ", swallowed");
-            screen.at(800);
+            screen.expectUntouched(item + ", swallowed at " + std::to_string(ms) + " ms");
+            screen.at(ms + (ms < 500 ? 600 : 800));
             click(screen.strip(), screen.target);
-            EXPECT_TRUE(screen.commandRan(under)) << item << ", retry";
+            EXPECT_TRUE(screen.commandRan(under)) << item << ", retry after " << ms << " ms";
         }
         {
-            // The pointer leaves the Menu button and comes back: the next click is a choice.
+            // The pointer leaves the strip and comes back: the next click is a choice.
             PointedStrip screen(under);
             ASSERT_NE(screen.strip(), nullptr);
             screen.at(300);
@@ -335,12 +353,61 @@ TEST(MenuStripScreen, TheClickMeantForMenuRunsNothingAtAnyPaceAndOnlyThatClickIs
             EXPECT_TRUE(screen.commandRan(under)) << item << ", after leaving";
         }
         {
-            // Too long after the opening to be meant for Menu.
+            // Off Menu's place onto the toolbar's Settings and back: the click is a choice.
             PointedStrip screen(under);
             ASSERT_NE(screen.strip(), nullptr);
-            screen.at(1600);
+            const QPoint away = screen.commandOf(Under::ToolbarSettings);
+            ASSERT_FALSE(screen.menuArea().contains(away));
+            ASSERT_TRUE(screen.menuArea().contains(screen.target));
+            screen.at(1000);
+            mouse(screen.strip(), QEvent::MouseMove, away);
+            screen.at(1500);
+            mouse(screen.strip(), QEvent::MouseMove, screen.target);
+            screen.at(2000);
             click(screen.strip(), screen.target);
-            EXPECT_TRUE(screen.commandRan(under)) << item << ", at 1.6 s";
+            EXPECT_TRUE(screen.commandRan(under)) << item << ", after moving off Menu on the strip";
+        }
+        {
+            // Down onto the board, where the game window hears the pointer, then a jump straight
+            // onto the strip inside Menu's place: no motion on the strip lies between.
+            PointedStrip screen(under);
+            ASSERT_NE(screen.strip(), nullptr);
+            const QPoint board = screen.boardBelowStrip();
+            ASSERT_FALSE(screen.menuArea().contains(board));
+            ASSERT_TRUE(screen.menuArea().contains(screen.target));
+            screen.at(400);
+            mouse(screen.mainWindow(), QEvent::MouseMove, board);
+            screen.at(600);
+            enter(screen.strip(), screen.target);
+            screen.at(3000);
+            click(screen.strip(), screen.target);
+            EXPECT_TRUE(screen.commandRan(under)) << item << ", after the board";
+        }
+        {
+            // From another program straight onto the strip beside Menu, then onto Menu's place.
+            PointedStrip screen(under);
+            ASSERT_NE(screen.strip(), nullptr);
+            const QPoint beside = screen.commandOf(Under::ToolbarSettings);
+            ASSERT_FALSE(screen.menuArea().contains(beside));
+            screen.at(300);
+            leave(screen.mainWindow());
+            screen.at(800);
+            enter(screen.strip(), beside);
+            mouse(screen.strip(), QEvent::MouseMove, screen.target);
+            screen.at(3000);
+            click(screen.strip(), screen.target);
+            EXPECT_TRUE(screen.commandRan(under)) << item << ", onto the strip beside Menu";
+        }
+        {
+            // The strip comes up under the pointer resting on Menu; the click at 3 s is Menu's.
+            PointedStrip screen(under);
+            ASSERT_NE(screen.strip(), nullptr);
+            ASSERT_TRUE(screen.menuArea().contains(screen.from));
+            screen.at(50);
+            enter(screen.strip(), screen.from);
+            screen.at(3000);
+            click(screen.strip(), screen.target);
+            screen.expectUntouched(item + ", the strip came up under the pointer");
         }
     }
     {

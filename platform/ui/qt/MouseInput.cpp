@@ -59,11 +59,15 @@ bool MouseInput::refuses(const QEvent& e) {
     case QEvent::MouseButtonDblClick: return m_pressRefused;
     case QEvent::MouseButtonRelease: pointer.type = PointerEvent::Release; break;
     case QEvent::MouseMove: pointer.type = PointerEvent::Move; break;
+    case QEvent::Enter: pointer.type = PointerEvent::Enter; break;
     case QEvent::Leave: pointer.type = PointerEvent::Leave; break;
     default: return false;
     }
     if (pointer.type != PointerEvent::Leave) {
-        const QPointF at = static_cast<const QMouseEvent&>(e).globalPosition();
+        // The window system tells where the pointer came in; an entry it does not place says nothing.
+        const auto* placed = dynamic_cast<const QSinglePointEvent*>(&e);
+        if (!placed) return false;
+        const QPointF at = placed->globalPosition();
         pointer.screenX = static_cast<int>(at.x()) * Tw;
         pointer.screenY = static_cast<int>(at.y()) * Tw;
     }
@@ -80,6 +84,7 @@ bool PressFilter::eventFilter(QObject* watched, QEvent* e) {
     case QEvent::MouseButtonDblClick:
     case QEvent::MouseButtonRelease:
     case QEvent::MouseMove:
+    case QEvent::Enter:
     case QEvent::Leave:
         break;
     default:

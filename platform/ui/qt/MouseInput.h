@@ -2,7 +2,8 @@
 // The mouse on one window of the program. Presses, motions and releases go to the form's drag
 // manager, in twips of the client area; a double click goes to the control under it. Before
 // anything in the window hears of the mouse (the control, the menu bar or the toolbar under the
-// pointer), the form's pointer filter sees it, and may refuse a press: then the double click it
+// pointer), the form's pointer filter sees it, the pointer's coming and going included, and may
+// refuse a press: then the double click it
 // makes and the release that ends it are refused too.
 #include <QEvent>
 #include <QObject>
