@@ -26,6 +26,7 @@
 #include <QMessageBox>
 #include <QMouseEvent>
 #include <QPaintEvent>
+#include <QPointer>
 #include <QRegion>
 #include <QTimer>
 #include <QWindow>
@@ -33,6 +34,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <memory>
 #include <string>
 
 namespace ui = platform::ui;
@@ -194,6 +196,31 @@ TEST_F(QtBinding, PicturesAreDecodedAndControlsFollowTheModel) {
     ASSERT_EQ(list->count(), 1);
     EXPECT_EQ(list->item(0)->text(), "Welcome");
     EXPECT_EQ(list->currentRow(), 0);
+}
+
+// A control that leaves its window leaves its widget behind until the event is over; a hidden
+// widget is still painted when something grabs it, and then it must reach neither the view nor
+// the control that are gone.
+TEST_F(QtBinding, AGoneControlsLingeringWidgetPaintsNothing) {
+    Note w("note");
+    auto label = std::make_unique<ui::Label>("Label1");
+    label->Transparent = false;
+    label->BackColor = 0xFF0000;
+    label->Move(0, 0, 1500, 300);
+    w.add(*label);
+    w.Show();
+    settle();
+    QPointer<QWidget> widget = binding.widgetOf(*label);
+    ASSERT_NE(widget, nullptr);
+    EXPECT_EQ(QColor(widget->grab().toImage().pixel(5, 5)), QColor(Qt::red));
+    label.reset();
+    ASSERT_NE(widget, nullptr);
+    EXPECT_FALSE(widget->isVisible());
+    const QImage shot = widget->grab().toImage().convertToFormat(QImage::Format_ARGB32);
+    int painted = 0;
+    for (int y = 0; y < shot.height(); ++y)
+        for (int x = 0; x < shot.width(); ++x) painted += qAlpha(shot.pixel(x, y)) != 0;
+    EXPECT_EQ(painted, 0) << "pixels painted for a control that is gone";
 }
 
 TEST_F(QtBinding, MouseDragDropsOnTheControlUnderThePointer) {
