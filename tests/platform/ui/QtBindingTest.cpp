@@ -11,6 +11,7 @@
 #include "platform/ui/qt/QtDialogs.h"
 #include "platform/ui/qt/QtWaitPainter.h"
 #include "tests/platform/ui/QtScene.h"
+#include "tests/support/BoxAnswerer.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -378,6 +379,31 @@ TEST_F(QtDialogs, ALinePromptTellsAnEmptyAnswerFromCancelAndShowsTheArrowOverThe
     EXPECT_EQ(QApplication::overrideCursor()->shape(), Qt::WaitCursor);
     ui::Screen().MousePointer = ui::vbDefault;
     EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+}
+
+// The window system gives the focus back to a window only a moment after a box over it has
+// closed (offscreen, never): whatever the same handler asks next opens over that window too, not
+// over the main window, which would come up over it with the box.
+TEST_F(QtDialogs, EveryKindOfBoxThatFollowsABoxOfTheSameHandlerOpensOverTheSameWindow) {
+    Note game("game"), editor("editor");
+    game.Caption = "Game";
+    editor.Caption = "Editor";
+    ui::Desktop::instance().setMainForm(&game);
+    game.Show();
+    editor.Show();
+    settle();
+    ASSERT_EQ(QApplication::activeWindow(), binding.widgetOf(editor));
+    ui::qt::QtDialogs dialogs(binding);
+    ui::qt::QtLinePrompt prompt(binding);
+    ui::qt::QtFilePicker picker(binding);
+    testing_support::BoxAnswerer answers;
+    dialogs.msgBox("Delete?", platform::vbYesNo, "Question");
+    dialogs.inputBox("Enter password:", "Input Box", "");
+    prompt.ask("Line Prompt", "Where?", "");
+    picker.openFile("File Picker", "Sound File (*.wav)|*.wav", scene.folder.path().string());
+    ASSERT_EQ(answers.seen().size(), 4u);
+    for (const testing_support::BoxAnswerer::Seen& box : answers.seen())
+        EXPECT_EQ(box.owner ? box.owner->windowTitle().toStdString() : "(no window)", "Editor") << box.title.toStdString();
 }
 
 namespace {
