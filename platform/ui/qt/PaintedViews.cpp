@@ -13,6 +13,8 @@ namespace platform::ui::qt {
 
 namespace {
 
+// Outlives its view by a moment (it goes once the event that removed the control is over), and a
+// hidden widget is still painted when something grabs it: without its view it paints nothing.
 class PaintedWidget final : public QWidget {
 public:
     using Painter = std::function<void(QPainter&, const QRect&)>;
@@ -20,9 +22,11 @@ public:
         setAttribute(Qt::WA_TransparentForMouseEvents);
         setAttribute(Qt::WA_NoSystemBackground);
     }
+    void forgetPainter() { m_paint = nullptr; }
 
 protected:
     void paintEvent(QPaintEvent*) override {
+        if (!m_paint) return;
         QPainter p(this);
         m_paint(p, rect());
     }
@@ -39,6 +43,10 @@ public:
         : ControlView(control, new PaintedWidget(site.surface(), [this](QPainter& p, const QRect& area) {
               paint(p, area);
           })) {}
+    // Here, not in ~ControlView: by then the paint() of the derived view is gone already.
+    ~PaintedView() override {
+        if (auto* painted = static_cast<PaintedWidget*>(widget())) painted->forgetPainter();
+    }
 
 protected:
     Model& model() const { return static_cast<Model&>(control()); }

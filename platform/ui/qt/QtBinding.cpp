@@ -182,9 +182,20 @@ QAction* QtBinding::actionOf(Control& menuItem) const {
 
 QWidget* QtBinding::boxOwner() const {
     if (QWidget* active = QApplication::activeWindow()) return active;
+    if (QWidget* owner = m_closedBoxOwner; owner && owner->isVisible()) {
+        const auto* window = dynamic_cast<const FormWindow*>(owner);
+        if (!window || (window->form() && window->form()->loaded())) return owner;
+    }
     const Form* main = Desktop::instance().mainForm();
     FormWindow* window = main && main->loaded() ? windowOf(main) : nullptr;
     return window && window->isVisible() ? window : nullptr;
+}
+
+void QtBinding::boxClosed(QWidget* owner) {
+    m_closedBoxOwner = owner;
+    // Forgotten once the event loop runs: a box that opens later (the poll's, while the player is in
+    // another program) goes by the active window again, or the main window, never by an old box.
+    QTimer::singleShot(0, &m_boxWatch, [this] { m_closedBoxOwner = nullptr; });
 }
 
 } // namespace platform::ui::qt

@@ -6,13 +6,14 @@
 
 #include <QHash>
 #include <QMetaObject>
+#include <QObject>
+#include <QPointer>
+#include <QWidget>
 
 #include <memory>
 
 class QAction;
-class QObject;
 class QTimer;
-class QWidget;
 
 namespace platform::ui::qt {
 
@@ -48,12 +49,31 @@ public:
 
     // The window a box, prompt or file picker opens over: the program's active window or, while
     // another program has the focus, its main window when that is on the screen; null otherwise.
+    // A box that has just closed leaves no window active until the window system gives the focus
+    // back, a moment later (or never, where no window manager runs): the next box of the same
+    // handler opens over the window the closed one opened over, while that is loaded and shown.
     QWidget* boxOwner() const;
+
+    // A box, prompt or file picker while it is open: the window it opens over, taken when it
+    // opens, and left to the next box when it closes.
+    class OpenBox {
+    public:
+        explicit OpenBox(QtBinding& binding) : m_binding(binding), m_owner(binding.boxOwner()) {}
+        ~OpenBox() { m_binding.boxClosed(m_owner); }
+        OpenBox(const OpenBox&) = delete;
+        OpenBox& operator=(const OpenBox&) = delete;
+        QWidget* owner() const { return m_owner; }
+
+    private:
+        QtBinding& m_binding;
+        QPointer<QWidget> m_owner;
+    };
 
 private:
     FormWindow* windowOf(const Form* form) const { return form ? m_forms.value(form, nullptr) : nullptr; }
     // Brings the form's window up to date, above its owner's when it has one.
     void syncWindow(Form& form, FormWindow& window);
+    void boxClosed(QWidget* owner);
 
     QHash<const Form*, FormWindow*> m_forms;
     QHash<Timer*, QTimer*> m_timers;
@@ -62,6 +82,9 @@ private:
     QMetaObject::Connection m_focusWatch;
     QMetaObject::Connection m_screenWatch;
     std::unique_ptr<PressFilter> m_pressFilter;
+    // The window the box that has just closed opened over, until the event loop runs again.
+    QPointer<QWidget> m_closedBoxOwner;
+    QObject m_boxWatch;   // the context of the queued call that forgets it
 };
 
 } // namespace platform::ui::qt

@@ -46,7 +46,8 @@ std::string fileDialogFilter(const std::string& filter) {
 }
 
 int QtDialogs::msgBox(const std::string& prompt, int style, const std::string& title) {
-    QMessageBox box(m_binding.boxOwner());
+    const QtBinding::OpenBox owned(m_binding);
+    QMessageBox box(owned.owner());
     box.setWindowTitle(qs(title));
     // Texts are the game's own or the players'; never markup.
     box.setTextFormat(Qt::PlainText);
@@ -79,7 +80,8 @@ int QtDialogs::msgBox(const std::string& prompt, int style, const std::string& t
 
 std::string QtDialogs::inputBox(const std::string& prompt, const std::string& title,
                                 const std::string& defaultText) {
-    QInputDialog dialog(m_binding.boxOwner());
+    const QtBinding::OpenBox owned(m_binding);
+    QInputDialog dialog(owned.owner());
     dialog.setWindowTitle(qs(title));
     QString label = qs(prompt);
     // The label would take a prompt that looks like markup for markup: show it as written.
@@ -92,7 +94,8 @@ std::string QtDialogs::inputBox(const std::string& prompt, const std::string& ti
 
 std::optional<std::string> QtLinePrompt::ask(const std::string& title, const std::string& prompt,
                                              const std::string& text_) {
-    QInputDialog dialog(m_binding.boxOwner());
+    const QtBinding::OpenBox owned(m_binding);
+    QInputDialog dialog(owned.owner());
     dialog.setWindowTitle(qs(title));
     dialog.setLabelText(qs(prompt));
     dialog.setTextValue(qs(text_));
@@ -107,8 +110,9 @@ std::optional<std::string> QtLinePrompt::ask(const std::string& title, const std
 
 std::optional<std::string> QtFilePicker::openFile(const std::string& title, const std::string& filter,
                                                   const std::string& initialFolder) {
-    const QString chosen = QFileDialog::getOpenFileName(m_binding.boxOwner(), qs(title), qs(initialFolder),
-                                                        qs(fileDialogFilter(filter)));
+    const QtBinding::OpenBox owned(m_binding);
+    const QString chosen =
+        QFileDialog::getOpenFileName(owned.owner(), qs(title), qs(initialFolder), qs(fileDialogFilter(filter)));
     if (chosen.isEmpty()) return std::nullopt;
     return fromQs(chosen);
 }

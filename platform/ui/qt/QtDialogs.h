@@ -10,27 +10,28 @@ namespace platform::ui::qt {
 
 class QtBinding;
 
-// Each opens over the window the binding names when it is asked (QtBinding::boxOwner).
+// Each opens over the window the binding names when it is asked (QtBinding::boxOwner), and
+// when it closes leaves that window to the next one of the same handler.
 class QtDialogs final : public platform::Dialogs {
 public:
-    explicit QtDialogs(const QtBinding& binding) : m_binding(binding) {}
+    explicit QtDialogs(QtBinding& binding) : m_binding(binding) {}
     int msgBox(const std::string& prompt, int style, const std::string& title) override;
     std::string inputBox(const std::string& prompt, const std::string& title,
                          const std::string& defaultText) override;
 
 private:
-    const QtBinding& m_binding;
+    QtBinding& m_binding;
 };
 
 // The real one-line question: a small modal box with the edit box, OK and Cancel.
 class QtLinePrompt final : public platform::ui::LinePrompt {
 public:
-    explicit QtLinePrompt(const QtBinding& binding) : m_binding(binding) {}
+    explicit QtLinePrompt(QtBinding& binding) : m_binding(binding) {}
     std::optional<std::string> ask(const std::string& title, const std::string& prompt,
                                    const std::string& text) override;
 
 private:
-    const QtBinding& m_binding;
+    QtBinding& m_binding;
 };
 
 // The common dialog's "Text|pattern|..." filter as the lines Qt's file dialog shows, ";;" between.
@@ -39,12 +40,12 @@ std::string fileDialogFilter(const std::string& filter);
 // The real file-open dialog of the common dialog control.
 class QtFilePicker final : public platform::ui::FilePicker {
 public:
-    explicit QtFilePicker(const QtBinding& binding) : m_binding(binding) {}
+    explicit QtFilePicker(QtBinding& binding) : m_binding(binding) {}
     std::optional<std::string> openFile(const std::string& title, const std::string& filter,
                                         const std::string& initialFolder) override;
 
 private:
-    const QtBinding& m_binding;
+    QtBinding& m_binding;
 };
 
 } // namespace platform::ui::qt

@@ -11,6 +11,7 @@
 #include "platform/ui/qt/QtDialogs.h"
 #include "platform/ui/qt/QtWaitPainter.h"
 #include "tests/platform/ui/QtScene.h"
+#include "tests/support/BoxAnswerer.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -26,6 +27,7 @@
 #include <QMessageBox>
 #include <QMouseEvent>
 #include <QPaintEvent>
+#include <QPointer>
 #include <QRegion>
 #include <QTimer>
 #include <QWindow>
@@ -33,6 +35,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <memory>
 #include <string>
 
 namespace ui = platform::ui;
@@ -196,6 +199,31 @@ TEST_F(QtBinding, PicturesAreDecodedAndControlsFollowTheModel) {
     EXPECT_EQ(list->currentRow(), 0);
 }
 
+// A control that leaves its window leaves its widget behind until the event is over; a hidden
+// widget is still painted when something grabs it, and then it must reach neither the view nor
+// the control that are gone.
+TEST_F(QtBinding, AGoneControlsLingeringWidgetPaintsNothing) {
+    Note w("note");
+    auto label = std::make_unique<ui::Label>("Label1");
+    label->Transparent = false;
+    label->BackColor = 0xFF0000;
+    label->Move(0, 0, 1500, 300);
+    w.add(*label);
+    w.Show();
+    settle();
+    QPointer<QWidget> widget = binding.widgetOf(*label);
+    ASSERT_NE(widget, nullptr);
+    EXPECT_EQ(QColor(widget->grab().toImage().pixel(5, 5)), QColor(Qt::red));
+    label.reset();
+    ASSERT_NE(widget, nullptr);
+    EXPECT_FALSE(widget->isVisible());
+    const QImage shot = widget->grab().toImage().convertToFormat(QImage::Format_ARGB32);
+    int painted = 0;
+    for (int y = 0; y < shot.height(); ++y)
+        for (int x = 0; x < shot.width(); ++x) painted += qAlpha(shot.pixel(x, y)) != 0;
+    EXPECT_EQ(painted, 0) << "pixels painted for a control that is gone";
+}
+
 TEST_F(QtBinding, MouseDragDropsOnTheControlUnderThePointer) {
     Board board;
     board.Show();
@@ -351,6 +379,31 @@ TEST_F(QtDialogs, ALinePromptTellsAnEmptyAnswerFromCancelAndShowsTheArrowOverThe
     EXPECT_EQ(QApplication::overrideCursor()->shape(), Qt::WaitCursor);
     ui::Screen().MousePointer = ui::vbDefault;
     EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+}
+
+// The window system gives the focus back to a window only a moment after a box over it has
+// closed (offscreen, never): whatever the same handler asks next opens over that window too, not
+// over the main window, which would come up over it with the box.
+TEST_F(QtDialogs, EveryKindOfBoxThatFollowsABoxOfTheSameHandlerOpensOverTheSameWindow) {
+    Note game("game"), editor("editor");
+    game.Caption = "Game";
+    editor.Caption = "Editor";
+    ui::Desktop::instance().setMainForm(&game);
+    game.Show();
+    editor.Show();
+    settle();
+    ASSERT_EQ(QApplication::activeWindow(), binding.widgetOf(editor));
+    ui::qt::QtDialogs dialogs(binding);
+    ui::qt::QtLinePrompt prompt(binding);
+    ui::qt::QtFilePicker picker(binding);
+    testing_support::BoxAnswerer answers;
+    dialogs.msgBox("Delete?", platform::vbYesNo, "Question");
+    dialogs.inputBox("Enter password:", "Input Box", "");
+    prompt.ask("Line Prompt", "Where?", "");
+    picker.openFile("File Picker", "Sound File (*.wav)|*.wav", scene.folder.path().string());
+    ASSERT_EQ(answers.seen().size(), 4u);
+    for (const testing_support::BoxAnswerer::Seen& box : answers.seen())
+        EXPECT_EQ(box.owner ? box.owner->windowTitle().toStdString() : "(no window)", "Editor") << box.title.toStdString();
 }
 
 namespace {
