@@ -13,6 +13,7 @@
 #include "netplay/LanReceive.h"
 #include "netplay/OpponentMove.h"
 #include "netplay/PlayerInfo.h"
+#include "platform/ui/Desktop.h"
 
 #include <algorithm>
 #include <cctype>
@@ -177,6 +178,13 @@ void InternetPollTick() {
     if (mail.playData) showOpponentInfo(*mail.playData);
     if (mail.startGame && s.InetState == engine::InetWaiting) opponentArrived(*c, *mail.startGame);
     c->inettimer.Enabled = true;
+}
+
+void PollOnceSoon() {
+    platform::ui::Desktop::instance().queueEvent([] {
+        engine::State& s = engine::state();
+        if (s.InetState == engine::InetPlaying && s.controls) s.controls->inettimer.fire();
+    });
 }
 
 } // namespace netplay

@@ -10,6 +10,11 @@ namespace netplay {
 // except after an expired wait, a server's socket error and the opponent's quit.
 void InternetPollTick();
 
+// One tick of the poll as soon as the event being handled is over, given by inettimer itself so
+// that it never runs inside another; the tick restarts the timer as every tick does, which then
+// keeps its course. Nothing happens once the Internet game has gone or its polling has stopped.
+void PollOnceSoon();
+
 // The poll interval after the opponent has moved or arrived, and after the own move.
 inline constexpr int PollAfterOpponentMs = 30000;
 inline constexpr int PollAfterOwnMoveMs = 10000;

@@ -8,6 +8,7 @@
 #include "engine/State.h"
 #include "platform/ui/Desktop.h"
 #include "platform/ui/Files.h"
+#include "netplay/InetPoll.h"
 #include "netplay/LanMessages.h"
 #include "netplay/OpponentMove.h"
 #include "window/LeaveInternet.h"
@@ -180,6 +181,9 @@ void PlayMore::Command1_Click() {
     Unload();
     // The opponent may have begun this round already; his first move lands on the new board.
     netplay::PlayHeldMoves();
+    // He may also have gone, or moved since the last look, while the dialog waited: the mailbox
+    // is read once this click is over rather than an interval into a round nobody may be playing.
+    if (s.InetState == engine::InetPlaying) netplay::PollOnceSoon();
 }
 
 void PlayMore::Command2_Click() {

@@ -2,6 +2,7 @@
 
 #include "platform/ui/Form.h"
 #include "platform/ui/Screen.h"
+#include "platform/ui/Timer.h"
 
 #include <algorithm>
 #include <utility>
@@ -41,6 +42,11 @@ void Desktop::dispatch(const std::function<void()>& handler) {
         }
     } leave{*this};
     handler();
+}
+
+void Desktop::queueEvent(std::function<void()> handler) {
+    if (!m_timers) return;
+    m_timers->queue([handler = std::move(handler)] { Desktop::instance().dispatch(handler); });
 }
 
 void Desktop::activate(Form& form) {

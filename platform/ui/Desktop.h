@@ -79,6 +79,10 @@ public:
     // handler has returned, so a handler may unload its own window and carry on.
     void dispatch(const std::function<void()>& handler);
     bool insideHandler() const { return m_depth > 0; }
+    // Runs the handler as an event of its own once the event being handled is over: the handler
+    // that asks has returned and the windows it unloaded are gone. Nothing runs it without a
+    // timer host, as nothing ticks then.
+    void queueEvent(std::function<void()> handler);
 
     // Another of our windows became active: the old one hears Form_Deactivate, the new one
     // Form_Activate. Message boxes and other dialogs are not windows of the program, so they

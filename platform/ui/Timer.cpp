@@ -3,6 +3,7 @@
 #include "platform/ui/Desktop.h"
 
 #include <limits>
+#include <utility>
 
 namespace platform::ui {
 
@@ -36,10 +37,31 @@ void ManualTimers::timerChanged(Timer& timer, bool gone) {
     m_due[&timer] = m_now + timer.Interval;
 }
 
+void ManualTimers::queue(std::function<void()> work) {
+    m_queued.push_back(std::move(work));
+}
+
+void ManualTimers::runQueued() {
+    // Work queued by queued work runs in the same turn, as it is due at once too.
+    while (!m_queued.empty()) {
+        const std::function<void()> work = std::move(m_queued.front());
+        m_queued.pop_front();
+        work();
+    }
+}
+
+std::int64_t ManualTimers::untilNextTick(const Timer& timer) const {
+    for (const auto& [running, at] : m_due)
+        if (running == &timer) return at - m_now;
+    return -1;
+}
+
 void ManualTimers::advance(std::int64_t ms) {
     const std::int64_t end = m_now + ms;
     for (;;) {
         // A handler that let time run on (a nested advance) leaves the clock later than end.
+        if (m_now > end) return;
+        runQueued();
         if (m_now > end) return;
         Timer* next = nullptr;
         std::int64_t due = std::numeric_limits<std::int64_t>::max();

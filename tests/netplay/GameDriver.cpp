@@ -30,11 +30,14 @@
 //   chat <text>             sends a chat line
 //   until <gameover|turn|exit>  runs the timers in step with real time until then
 //   run <ms>                runs the timers in step with real time
-//   again | stop            the game-over dialog's buttons
+//   advance <ms>            moves the timers' clock on by ms at once, running what comes due
+//   again | stop            the game-over dialog's buttons; after a click the program runs what
+//                           the click left to run at once, as its event loop does
 //   exit | close            the menu's Exit; the main window closed from its title bar
 //   report                  what the window shows, and the own players.dat counters
 // A question box says "ASKED <title>" when it opens, the question where to search
-// "ASKED <title> [<what its edit box held>]".
+// "ASKED <title> [<what its edit box held>]"; any other box "BOX <title>". The report names the
+// opponent's counters the panel showed behind the last such box ("BEHINDBOX").
 #include "engine/GameOverSeam.h"
 #include "engine/playerfile/PlayerFile.h"
 #include "netplay/EnterWaitingRoom.h"
@@ -71,7 +74,9 @@ class FlakyHttp final : public platform::HttpClient {
 public:
     int failures = 0;
     int lostReplies = 0;
+    int mailboxFetches = 0;
     platform::HttpResult get(const std::string& url, const platform::HttpOptions& options) override {
+        if (url.find("/getdata.mv") != std::string::npos) ++mailboxFetches;
         if (failures > 0) {
             --failures;
             return FakeHttp::failure(35761, "Request timed out");
@@ -88,11 +93,20 @@ private:
     platform::inet::CurlHttpClient m_curl;
 };
 
+// The opponent's played, won, lost and tied counters as the panel shows them.
+std::string panelCounters() {
+    const engine::GameControls* c = st().controls;
+    if (!c) return {};
+    return c->Label9.Caption.get() + "|" + c->Label10.Caption.get() + "|" + c->Label11.Caption.get() + "|" +
+           c->Label12.Caption.get();
+}
+
 // The question boxes, answered as told, with the poll free to tick while one is open.
 class PlayerDialogs final : public platform::Dialogs, public platform::ui::LinePrompt {
 public:
     PlayerDialogs(ScriptedDialogs& recorded, platform::ui::ManualTimers& timers) : m_recorded(recorded), m_timers(timers) {}
     bool pollWhileAsking = false;
+    std::string panelBehindBox;
 
     int msgBox(const std::string& prompt, int style, const std::string& title) override {
         if (style == platform::vbYesNo) {
@@ -104,6 +118,7 @@ public:
             }
         } else {
             std::cout << "BOX " << title << "\n";
+            panelBehindBox = panelCounters();
         }
         return m_recorded.msgBox(prompt, style, title);
     }
@@ -193,7 +208,11 @@ struct Program {
                       << record.number(PlayerField::Tied) << "\n";
         }
         std::cout << "EXITS " << scene.doubles.exit.calls << "\n";
+        std::cout << "PANELCOUNTERS " << panelCounters() << "\n";
+        std::cout << "BEHINDBOX " << dialogs.panelBehindBox << "\n";
         std::cout << "INTERVAL " << m.inettimer.Interval.get() << "\n";
+        std::cout << "NEXTPOLL " << scene.timers.untilNextTick(m.inettimer) << "\n";
+        std::cout << "FETCHES " << http.mailboxFetches << "\n";
         std::cout << "DIALOG " << (shell::playmoreIfLoaded() ? "open" : "none") << "\n";
     }
 
@@ -307,10 +326,16 @@ struct Program {
             int ms = 0;
             args >> ms;
             runUntil([] { return false; }, std::chrono::milliseconds(ms));
+        } else if (verb == "advance") {
+            int ms = 0;
+            args >> ms;
+            scene.timers.advance(ms);
         } else if (verb == "again") {
             if (shell::PlayMore* dialog = shell::playmoreIfLoaded()) dialog->Command1.click();
+            scene.timers.advance(0);
         } else if (verb == "stop") {
             if (shell::PlayMore* dialog = shell::playmoreIfLoaded()) dialog->Command2.click();
+            scene.timers.advance(0);
         } else if (verb == "exit") {
             shell::mnuexit_Click();
         } else if (verb == "close") {

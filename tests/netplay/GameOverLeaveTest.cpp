@@ -251,4 +251,33 @@ const Gone Goners[] = {
 INSTANTIATE_TEST_SUITE_P(InternetQuit, OpponentGoneAtGameOver, ::testing::ValuesIn(Goners),
                          [](const ::testing::TestParamInfo<Gone>& info) { return std::string(info.param.name); });
 
+// Bob left while Alice's dialog asked and her poll's own tick is far off. Her Yes deals the round,
+// closes the dialog and plays what was held; the mailbox is read once that click is over, not
+// inside it, so his quit takes the round just dealt away with the rest.
+TEST_F(GameOverScene, PlayAgainReadsTheMailboxOnceTheClickIsOver) {
+    ASSERT_NO_FATAL_FAILURE(aliceWins(false));
+    mailbox = wire::formatMailboxRecord(wire::PostKind::Quit, "");
+    const auto fetches = [this] {
+        int count = 0;
+        for (const FakeHttp::Request& request : scene.doubles.http.requests)
+            count += request.url.find("/getdata.mv") != std::string::npos;
+        return count;
+    };
+    const int before = fetches();
+    const std::size_t boxes = scene.doubles.dialogs.shown.size();
+    scene.dealNext("wordzzzz");
+    shell::playmore().Command1.click();
+    EXPECT_EQ(fetches(), before) << "nothing is read inside the click";
+    EXPECT_EQ(shell::playmoreIfLoaded(), nullptr);
+    EXPECT_EQ(scene.rackLetters(), "wordzzzz");
+
+    scene.timers.advance(0);   // the click is over
+    EXPECT_EQ(fetches(), before + 1);
+    ASSERT_EQ(scene.doubles.dialogs.shown.size(), boxes + 1);
+    EXPECT_EQ(scene.doubles.dialogs.last().title, "Opponent Quit");
+    EXPECT_EQ(scene.rackLetters(), std::string(16, 'x')) << "no round left to play";
+    EXPECT_EQ(w().Label13.Caption.get(), "");
+    EXPECT_EQ(w().StatusText.items().back(), "Ready..");
+}
+
 } // namespace

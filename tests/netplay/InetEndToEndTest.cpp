@@ -216,6 +216,20 @@ protected:
         ASSERT_TRUE(testing_support::has(alice.run("report"), "CAPTION Your Turn!"));
         ASSERT_TRUE(testing_support::has(bob.run("report"), "CAPTION Opponents Turn!"));
     }
+    // Bob enters the waiting room and Alice joins him: Bob moves first.
+    void matchUpBobHosting() {
+        ASSERT_NE(server.port(), 0) << "tessarine-server did not start";
+        alice.run("server " + server.address());
+        bob.run("server " + server.address());
+        bob.run("inetwait");
+        alice.run("deal wordkkkk");
+        alice.run("inetjoin Bob");
+        bob.run("deal zzzzzzzz");
+        bob.run("poll");
+        alice.run("poll");   // Bob's details
+        ASSERT_TRUE(testing_support::has(bob.run("report"), "CAPTION Your Turn!"));
+        ASSERT_TRUE(testing_support::has(alice.run("report"), "CAPTION Opponents Turn!"));
+    }
     // The players.dat counters a copy reports, shown in the test's output.
     std::string counters(Copy& copy, const std::string& name) {
         const std::string line = testing_support::after(copy.run("report"), "COUNTERS ");
@@ -229,13 +243,18 @@ protected:
     Copy bob{"Bob"};
 };
 
-// Alice plays w o r d along the bottom row, Bob answers z in the last column; Alice wins.
-void playToAlicesWin(testing_support::DriverProcess& alice, testing_support::DriverProcess& bob) {
+// Alice plays w o r d along the bottom row, Bob z in the last column, Bob first when he opens the
+// round; Alice wins.
+void playToAlicesWin(testing_support::DriverProcess& alice, testing_support::DriverProcess& bob, bool bobOpens = false) {
     const char letters[] = {'w', 'o', 'r', 'd'};
     for (int move = 0; move < 4; ++move) {
+        if (bobOpens) {
+            bob.run("move z " + std::to_string(6 + 7 * move));
+            alice.run("poll");
+        }
         alice.run(std::string("move ") + letters[move] + " " + std::to_string(move));
         bob.run("poll");
-        if (move == 3) break;
+        if (move == 3 || bobOpens) continue;
         bob.run("move z " + std::to_string(6 + 7 * move));
         alice.run("poll");
     }
@@ -382,3 +401,87 @@ TEST_P(LeavingAroundGameOver, OneSidesWinIsTheOthersLossOrNeitherCounts) {
 
 INSTANTIATE_TEST_SUITE_P(TwoPrograms, LeavingAroundGameOver, ::testing::ValuesIn(Leavings),
                          [](const ::testing::TestParamInfo<Leaving>& info) { return std::string(info.param.name); });
+
+// Alice has won. While Bob's game-over dialog still asks, she leaves, or plays again and makes
+// the first move of the next round. Bob answers Yes: his copy reads the mailbox as soon as the
+// click is over, not an interval later, so within three seconds he is told she has gone (and no
+// round is left on his board) or sees her move; nothing else changes, and nothing is counted.
+struct Rematch {
+    const char* name;
+    bool bobHosts;                     // Bob opens the first round, so Alice opens the next
+    std::vector<std::string> alice;    // what Alice does before Bob answers
+    const char* told;                  // the box Bob is shown, "" for none
+    std::vector<std::string> board;    // the cells Bob sees afterwards
+};
+
+const Rematch Rematches[] = {
+    {"AliceClosesTheGame", false, {"close"}, "Opponent Quit", {}},
+    {"AliceAnswersNo", false, {"stop"}, "Opponent Quit", {}},
+    {"AliceAnswersYesAndMovesFirst", true, {"deal wordkkkk", "again", "move w 3"}, "", {"CELL 3 w"}},
+};
+
+void PrintTo(const Rematch& row, std::ostream* out) { *out << row.name; }
+
+class PlayAgainReadsTheMailboxAtOnce : public TwoPrograms, public ::testing::WithParamInterface<Rematch> {};
+
+TEST_P(PlayAgainReadsTheMailboxAtOnce, BobKnowsWithinThreeSecondsThatAliceLeftOrMoved) {
+    using testing_support::after;
+    using testing_support::has;
+    const Rematch& row = GetParam();
+    if (row.bobHosts) ASSERT_NO_FATAL_FAILURE(matchUpBobHosting());
+    else ASSERT_NO_FATAL_FAILURE(matchUp());
+    ASSERT_NO_FATAL_FAILURE(playToAlicesWin(alice, bob, row.bobHosts));
+    const std::string alicesCounters = after(alice.run("report"), "COUNTERS ");
+    for (const std::string& step : row.alice) alice.run(step);
+
+    // Otherwise the poll's own tick would tell Bob all the same: his dialog still asks, and that
+    // tick is more than three seconds away.
+    const Lines asking = bob.run("report");
+    ASSERT_TRUE(has(asking, "DIALOG open"));
+    ASSERT_GT(std::stoi(after(asking, "NEXTPOLL ")), 3000);
+    const int fetches = std::stoi(after(asking, "FETCHES "));
+
+    bob.run("deal zzzzzzzz");
+    Lines shown = bob.run("again");
+    EXPECT_EQ(std::stoi(after(bob.run("report"), "FETCHES ")), fetches + 1) << "one mailbox request follows the click";
+    for (const std::string& line : bob.run("advance 3000")) shown.push_back(line);
+    const Lines seen = bob.run("report");
+    const std::vector<std::string> prefixes{"BOX",      "CAPTION",  "CELL",   "RACK",   "PANELCOUNTERS",
+                                            "BEHINDBOX", "COUNTERS", "DIALOG", "FETCHES"};
+    testing_support::print("Bob, 3 s after Yes", shown, prefixes);
+    testing_support::print("Bob, 3 s after Yes", seen, prefixes);
+
+    EXPECT_EQ(after(shown, "BOX "), row.told);
+    EXPECT_EQ(std::stoi(after(seen, "FETCHES ")), fetches + 1);
+    EXPECT_TRUE(has(seen, "DIALOG none"));
+    Lines board;
+    for (const std::string& line : seen)
+        if (line.rfind("CELL ", 0) == 0) board.push_back(line);
+    EXPECT_EQ(board, row.board);
+    // Nobody has won or lost anything since Alice's win: not in either players.dat, nor on the
+    // panel Bob sees (behind the box, when one tells him she has gone).
+    EXPECT_EQ(after(seen, "COUNTERS "), after(asking, "COUNTERS "));
+    EXPECT_EQ(after(alice.run("report"), "COUNTERS "), alicesCounters);
+    EXPECT_EQ(after(seen, *row.told ? "BEHINDBOX " : "PANELCOUNTERS "), after(asking, "PANELCOUNTERS "));
+    if (*row.told) {
+        EXPECT_TRUE(has(seen, "RACK " + std::string(16, 'x'))) << "no rack left to play";
+        EXPECT_TRUE(has(seen, "CAPTION "));
+    } else {
+        // Her move is applied as any poll applies one, and that is all the poll does.
+        EXPECT_TRUE(has(seen, "RACK zzzzzzzz"));
+        EXPECT_TRUE(has(seen, "CAPTION Your Turn"));
+        EXPECT_TRUE(has(seen, "TURN Bob"));
+        EXPECT_TRUE(has(seen, "GAMEOVER 0"));
+        EXPECT_TRUE(has(seen, "INTERVAL 30000"));
+        EXPECT_EQ(after(seen, "PANEL "), after(asking, "PANEL "));
+        Lines statusBefore, statusAfter;
+        for (const std::string& line : asking)
+            if (line.rfind("STATUS ", 0) == 0) statusBefore.push_back(line);
+        for (const std::string& line : seen)
+            if (line.rfind("STATUS ", 0) == 0) statusAfter.push_back(line);
+        EXPECT_EQ(statusAfter, statusBefore);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(TwoPrograms, PlayAgainReadsTheMailboxAtOnce, ::testing::ValuesIn(Rematches),
+                         [](const ::testing::TestParamInfo<Rematch>& info) { return std::string(info.param.name); });

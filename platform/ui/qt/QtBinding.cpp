@@ -16,7 +16,7 @@
 
 namespace platform::ui::qt {
 
-QtBinding::QtBinding() {
+QtBinding::QtBinding() : m_queued(std::make_unique<QObject>()) {
     Desktop& desktop = Desktop::instance();
     desktop.setViewHost(this);
     desktop.setTimerHost(this);
@@ -164,6 +164,18 @@ void QtBinding::timerChanged(Timer& timer, bool gone) {
     }
     clock->stop();
     if (timer.running()) clock->start(timer.Interval);
+}
+
+void QtBinding::queue(std::function<void()> work) {
+    // A timer of no delay rather than a queued call: it runs once the events waiting now have
+    // been handled, and, being a timer, never while a request holds the windows.
+    auto* soon = new QTimer(m_queued.get());
+    soon->setSingleShot(true);
+    QObject::connect(soon, &QTimer::timeout, soon, [soon, work = std::move(work)] {
+        soon->deleteLater();
+        guarded(work);
+    });
+    soon->start(0);
 }
 
 QWidget* QtBinding::widgetOf(Form& form) const {

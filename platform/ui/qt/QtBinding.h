@@ -40,6 +40,7 @@ public:
     void pointerChanged(int pointer) override;
 
     void timerChanged(Timer& timer, bool gone) override;
+    void queue(std::function<void()> work) override;
 
     // The window showing a form (null when it has none); tests look at it.
     QWidget* widgetOf(Form& form) const;
@@ -77,6 +78,8 @@ private:
 
     QHash<const Form*, FormWindow*> m_forms;
     QHash<Timer*, QTimer*> m_timers;
+    // Parent of the queued work's timers: what has not run yet goes with the binding.
+    std::unique_ptr<QObject> m_queued;
     bool m_collectPending = false;
     bool m_busyPointer = false;
     QMetaObject::Connection m_focusWatch;

@@ -37,6 +37,7 @@
 #include <algorithm>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace ui = platform::ui;
 using QtBinding = testing_support::QtScene;
@@ -294,6 +295,24 @@ TEST_F(QtBinding, WindowThatShowsItselfOnDeactivationWinsOnceAndSettles) {
     settle();
     EXPECT_EQ(sticky.activations, activations);   // no back and forth
     EXPECT_EQ(other.activations, 1);
+}
+
+// Work a handler leaves for after itself runs as an event of its own once the events waiting
+// have been handled, once only, and not while a request holds the windows and has them painted.
+TEST_F(QtBinding, QueuedWorkRunsOnceAfterItsEventAndNeverWhileARequestPaints) {
+    ui::Desktop& desktop = ui::Desktop::instance();
+    std::vector<std::string> order;
+    desktop.dispatch([&] {
+        desktop.queueEvent([&] { order.push_back(desktop.insideHandler() ? "queued" : "queued outside a handler"); });
+        order.push_back("handler");
+    });
+    ui::qt::QtWaitPainter painter;
+    painter.paintPending();   // a request is running
+    EXPECT_EQ(order, std::vector<std::string>{"handler"});
+    settle();
+    EXPECT_EQ(order, (std::vector<std::string>{"handler", "queued"}));
+    settle();
+    EXPECT_EQ(order.size(), 2u);
 }
 
 TEST_F(QtDialogs, QuestionBoxShowsTextAndReturnsThePressedButton) {

@@ -9,6 +9,8 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <string>
+#include <vector>
 
 namespace ui = platform::ui;
 using testing_support::UiScene;
@@ -176,6 +178,34 @@ TEST(Timers, HandlerSwitchingItselfOffStopsTicks) {
     t.Enabled = true;
     scene.timers.advance(5000);
     EXPECT_EQ(ticks, 1);
+}
+
+// Work a handler leaves for after itself runs once that handler is over, as an event of its own
+// in which the windows the handler unloaded are gone, and before the ticks that come due later.
+TEST(Timers, QueuedWorkRunsOnceItsHandlerIsOverAndBeforeLaterTicks) {
+    UiScene scene;
+    ui::Desktop& desktop = ui::Desktop::instance();
+    ui::FormSlot<CountedForm> slot;
+    ui::Timer t{"t"};
+    std::vector<std::string> order;
+    t.onTimer = [&] { order.push_back("tick"); };
+    t.Interval = 50;
+    t.Enabled = true;
+    slot().cover.onClick = [&] {
+        desktop.queueEvent([&] {
+            order.push_back(desktop.insideHandler() && g_alive == 0 ? "queued, window gone" : "queued too early");
+            desktop.queueEvent([&] { order.push_back("queued by queued"); });
+        });
+        slot().Unload();
+        order.push_back("click");
+    };
+    slot().cover.click();
+    EXPECT_EQ(order, std::vector<std::string>{"click"});
+    scene.timers.advance(0);
+    EXPECT_EQ(order, (std::vector<std::string>{"click", "queued, window gone", "queued by queued"}));
+    scene.timers.advance(50);
+    EXPECT_EQ(order.back(), "tick");
+    EXPECT_EQ(order.size(), 4u);
 }
 
 TEST(DragAndDrop, ReleaseDropsOnTheTopmostShownControlUnderThePointerIfItTakesDrops) {
