@@ -207,7 +207,7 @@ void QtBinding::boxClosed(QWidget* owner) {
     m_closedBoxOwner = owner;
     // Forgotten once the event loop runs: a box that opens later (the poll's, while the player is in
     // another program) goes by the active window again, or the main window, never by an old box.
-    QTimer::singleShot(0, &m_boxWatch, [this] { m_closedBoxOwner = nullptr; });
+    queue([this] { m_closedBoxOwner = nullptr; });
 }
 
 } // namespace platform::ui::qt

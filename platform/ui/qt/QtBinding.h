@@ -87,7 +87,6 @@ private:
     std::unique_ptr<PressFilter> m_pressFilter;
     // The window the box that has just closed opened over, until the event loop runs again.
     QPointer<QWidget> m_closedBoxOwner;
-    QObject m_boxWatch;   // the context of the queued call that forgets it
 };
 
 } // namespace platform::ui::qt
