@@ -196,9 +196,7 @@ protected:
     };
 
     void matchUp() {
-        ASSERT_NE(server.port(), 0) << "tessarine-server did not start";
-        alice.run("server " + server.address());
-        bob.run("server " + server.address());
+        connectBoth();
         // Alice comes from an unfinished game against the computer, in which she moved first.
         alice.run("deal abcdefgh");
         alice.run("computer");
@@ -208,27 +206,30 @@ protected:
         EXPECT_TRUE(testing_support::after(waiting, "CELL ").empty()) << "no tile of the computer game stays";
         EXPECT_TRUE(testing_support::has(waiting, "PANEL |"));
         EXPECT_TRUE(testing_support::has(waiting, "PHOTO other"));
-        bob.run("deal zzzzzzzz");
-        bob.run("inetjoin Alice");
-        alice.run("deal wordkkkk");
-        alice.run("poll");
-        bob.run("poll");   // Alice's details
-        ASSERT_TRUE(testing_support::has(alice.run("report"), "CAPTION Your Turn!"));
-        ASSERT_TRUE(testing_support::has(bob.run("report"), "CAPTION Opponents Turn!"));
+        joinWaiting(alice, "Alice", "wordkkkk", bob, "zzzzzzzz");
     }
     // Bob enters the waiting room and Alice joins him: Bob moves first.
     void matchUpBobHosting() {
+        connectBoth();
+        bob.run("inetwait");
+        joinWaiting(bob, "Bob", "zzzzzzzz", alice, "wordkkkk");
+    }
+    void connectBoth() {
         ASSERT_NE(server.port(), 0) << "tessarine-server did not start";
         alice.run("server " + server.address());
         bob.run("server " + server.address());
-        bob.run("inetwait");
-        alice.run("deal wordkkkk");
-        alice.run("inetjoin Bob");
-        bob.run("deal zzzzzzzz");
-        bob.run("poll");
-        alice.run("poll");   // Bob's details
-        ASSERT_TRUE(testing_support::has(bob.run("report"), "CAPTION Your Turn!"));
-        ASSERT_TRUE(testing_support::has(alice.run("report"), "CAPTION Opponents Turn!"));
+    }
+    // The joiner joins the host waiting in the room; the host's next poll starts the game, with
+    // the host to move, and the joiner's brings him the host's details.
+    void joinWaiting(Copy& host, const std::string& hostName, const std::string& hostRack, Copy& joiner,
+                     const std::string& joinerRack) {
+        joiner.run("deal " + joinerRack);
+        joiner.run("inetjoin " + hostName);
+        host.run("deal " + hostRack);
+        host.run("poll");
+        joiner.run("poll");
+        ASSERT_TRUE(testing_support::has(host.run("report"), "CAPTION Your Turn!"));
+        ASSERT_TRUE(testing_support::has(joiner.run("report"), "CAPTION Opponents Turn!"));
     }
     // The players.dat counters a copy reports, shown in the test's output.
     std::string counters(Copy& copy, const std::string& name) {
