@@ -74,11 +74,24 @@ void Desktop::formLoaded(Form& form) {
 
 void Desktop::formUnloaded(Form& form) {
     std::erase(m_forms, &form);
-    if (m_active == &form) m_active = nullptr;
+    const bool wasActive = m_active == &form;
+    if (wasActive) m_active = nullptr;
     if (m_front == &form) m_front = nullptr;
     if (m_main == &form) m_main = nullptr;
     for (Form* other : m_forms)
         if (other->owner() == &form) other->setOwner(nullptr);
+    if (wasActive) passActivationOn(form);
+}
+
+void Desktop::passActivationOn(Form& gone) {
+    // The window system may give the focus to another program's window instead (the one used
+    // last), and the program would then hear of no activation until the player clicks one of its
+    // windows: its main window's Menu would stay disabled meanwhile.
+    Form* next = gone.owner() ? gone.owner() : m_main;
+    if (!next || next == &gone || !next->loaded() || !next->Visible || next->WindowState == vbMinimized) return;
+    // A window that belongs to another goes back to it on the screen too.
+    if (next == gone.owner() && m_view) m_view->formActivated(*next);
+    activate(*next);
 }
 
 void Desktop::retire(std::unique_ptr<Form> form) {

@@ -31,6 +31,9 @@ public:
     // The program showed the form (Show): its window comes to the front and becomes the active
     // one, also when it was on the screen already. Changing Visible alone does not do this.
     virtual void formShown(Form& form) { (void)form; }
+    // The active window the form owns went away while the program had the focus: the form's
+    // window becomes the active one again.
+    virtual void formActivated(Form& form) { (void)form; }
     // The program brought the form to the front (ZOrder 0): above the others, not active.
     virtual void formRaised(Form& form) { (void)form; }
     // Shows the form modally; returns when it is hidden or unloaded.
@@ -105,6 +108,8 @@ public:
 
     // Bookkeeping of Form; not for the windows' own code.
     void formLoaded(Form& form);
+    // An active form that goes passes the program's activation to the form it belongs to, or
+    // else to the main window, while that is on the screen.
     void formUnloaded(Form& form);
     void retire(std::unique_ptr<Form> form);
     void collect();
@@ -113,6 +118,8 @@ public:
     void reset();
 
 private:
+    void passActivationOn(Form& gone);
+
     ViewHost* m_view = nullptr;
     TimerHost* m_timers = nullptr;
     platform::Clock* m_clock = nullptr;

@@ -248,3 +248,20 @@ TEST(GameOverDialogScreen, TheGameMinimisesAndComesBackWithItsDialogWhileTheDial
     }
     EXPECT_EQ(shell::playmoreIfLoaded(), dialog);
 }
+
+// Answered either way, the dialog hands the program back to the game window, whose Menu then
+// answers the pointer again: the window system alone may give the focus to another program.
+TEST(GameOverDialogScreen, AnsweringTheDialogMakesTheGameWindowActiveWithMenuLive) {
+    for (const bool playAgain : {true, false}) {
+        const char* row = playAgain ? "Yes" : "No";
+        WonComputerGame won;
+        ASSERT_NE(won.dialog, nullptr) << row;
+        ASSERT_FALSE(won.w.MenuButton.Enabled) << row << ": the dialog is the active window";
+        (playAgain ? won.dialog->Command1 : won.dialog->Command2).click();
+        settle();
+        EXPECT_EQ(shell::playmoreIfLoaded(), nullptr) << row;
+        EXPECT_EQ(QApplication::activeWindow(), won.binding.widgetOf(won.w)) << row;
+        EXPECT_EQ(platform::ui::Desktop::instance().activeForm(), &won.w) << row;
+        EXPECT_TRUE(won.w.MenuButton.Enabled) << row;
+    }
+}

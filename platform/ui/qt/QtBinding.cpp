@@ -16,7 +16,7 @@
 
 namespace platform::ui::qt {
 
-QtBinding::QtBinding() : m_queued(std::make_unique<QObject>()) {
+QtBinding::QtBinding() {
     Desktop& desktop = Desktop::instance();
     desktop.setViewHost(this);
     desktop.setTimerHost(this);
@@ -115,6 +115,15 @@ void QtBinding::formShown(Form& form) {
     });
 }
 
+void QtBinding::formActivated(Form& form) {
+    FormWindow* window = windowOf(&form);
+    // Only while the program has the focus: a window closed while the player is in another
+    // program takes nothing from it. At once, while the closing window is still on the screen: a
+    // window manager that sees it go first gives the focus elsewhere, and then refuses the
+    // request as older than its own choice.
+    if (window && window->isVisible() && QGuiApplication::focusWindow()) window->activateWindow();
+}
+
 void QtBinding::formRaised(Form& form) {
     FormWindow* window = windowOf(&form);
     if (!window) return;
@@ -169,7 +178,7 @@ void QtBinding::timerChanged(Timer& timer, bool gone) {
 void QtBinding::queue(std::function<void()> work) {
     // A timer of no delay rather than a queued call: it runs once the events waiting now have
     // been handled, and, being a timer, never while a request holds the windows.
-    auto* soon = new QTimer(m_queued.get());
+    auto* soon = new QTimer(&m_queued);
     soon->setSingleShot(true);
     QObject::connect(soon, &QTimer::timeout, soon, [soon, work = std::move(work)] {
         soon->deleteLater();

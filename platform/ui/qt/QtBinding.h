@@ -33,6 +33,7 @@ public:
     void controlGone(Control& control) override;
     void repaintNow(Control& control) override;
     void formShown(Form& form) override;
+    void formActivated(Form& form) override;
     void formRaised(Form& form) override;
     void runModal(Form& form) override;
     void dragChanged(Form& form) override;
@@ -79,7 +80,7 @@ private:
     QHash<const Form*, FormWindow*> m_forms;
     QHash<Timer*, QTimer*> m_timers;
     // Parent of the queued work's timers: what has not run yet goes with the binding.
-    std::unique_ptr<QObject> m_queued;
+    QObject m_queued;
     bool m_collectPending = false;
     bool m_busyPointer = false;
     QMetaObject::Connection m_focusWatch;

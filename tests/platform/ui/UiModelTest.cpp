@@ -394,6 +394,45 @@ TEST(WindowLife, DeactivateOnlyWhenAnotherWindowBecomesActive) {
     EXPECT_EQ(b.events.back(), "Activate");
 }
 
+// The window system may give the focus to another program when the active window closes; the
+// program still takes its own next window as the active one, so the main window's controls that
+// follow activation are live when the player comes back to it.
+TEST(WindowLife, AnActiveWindowThatGoesPassesTheActivationToItsOwnerOrElseTheMainWindow) {
+    UiScene scene;
+    ui::Desktop& desktop = ui::Desktop::instance();
+    TestForm main, dialog, owner, owned;
+    desktop.setMainForm(&main);
+    main.Show();
+    dialog.Show();
+    ASSERT_EQ(main.events.back(), "Deactivate");
+    dialog.Unload();
+    EXPECT_EQ(main.events.back(), "Activate");
+    EXPECT_EQ(desktop.activeForm(), &main);
+
+    owner.Show();
+    owned.Show(0, &owner);
+    owned.Unload();
+    EXPECT_EQ(desktop.activeForm(), &owner) << "the owner, not the main window";
+    EXPECT_EQ(main.events.back(), "Deactivate");
+
+    // A window that was not the active one passes nothing on.
+    dialog.Show();
+    desktop.activate(owner);
+    const std::size_t heard = main.events.size();
+    dialog.Unload();
+    EXPECT_EQ(desktop.activeForm(), &owner);
+    EXPECT_EQ(main.events.size(), heard);
+
+    // Nor to a main window that is minimised.
+    owner.Unload();
+    ASSERT_EQ(desktop.activeForm(), &main);
+    main.WindowState = ui::vbMinimized;
+    dialog.Show();
+    dialog.Unload();
+    EXPECT_EQ(desktop.activeForm(), nullptr);
+    desktop.setMainForm(nullptr);
+}
+
 TEST(ListBoxes, SelectingFromTheProgramRunsClickOncePerChange) {
     ui::ListBox list{"list"};
     int clicks = 0;
